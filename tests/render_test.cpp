@@ -1,0 +1,373 @@
+// The renderer in a real OpenGL context (Mesa on a private Xvfb): the fixed
+// state it sets, the projection it keeps, and the frames it draws.
+#include <gtest/gtest.h>
+
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/render.h"
+#include "support/glut_window.h"
+#include "swarm/swarm.h"
+
+// The test binary is linked with --wrap for these calls: each is recorded while
+// `recording` is set and then passed on, and the back buffer is read just
+// before every swap, while it still holds the frame.
+namespace {
+bool recording = false;
+std::vector<std::string> calls;
+std::vector<std::uint8_t> frame; // RGB rows, bottom row first
+
+void record(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void record(const char *format, ...) {
+    if (!recording) {
+        return;
+    }
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    calls.emplace_back(line);
+}
+} // namespace
+
+extern "C" {
+void __real_glClear(GLbitfield mask);
+void __real_glLoadIdentity();
+void __real_glTranslated(GLdouble x, GLdouble y, GLdouble z);
+void __real_glTranslatef(GLfloat x, GLfloat y, GLfloat z);
+void __real_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
+void __real_glPushMatrix();
+void __real_glPopMatrix();
+void __real_glutSolidCube(double size);
+void __real_glutSwapBuffers();
+
+void __wrap_glClear(GLbitfield mask) {
+    record("glClear(%#x)", mask);
+    __real_glClear(mask);
+}
+void __wrap_glLoadIdentity() {
+    record("glLoadIdentity()");
+    __real_glLoadIdentity();
+}
+void __wrap_glTranslated(GLdouble x, GLdouble y, GLdouble z) {
+    record("glTranslated(%a, %a, %a)", x, y, z);
+    __real_glTranslated(x, y, z);
+}
+void __wrap_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    record("glTranslatef(%a, %a, %a)", double{x}, double{y}, double{z});
+    __real_glTranslatef(x, y, z);
+}
+void __wrap_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    record("glRotatef(%a, %a, %a, %a)", double{angle}, double{x}, double{y}, double{z});
+    __real_glRotatef(angle, x, y, z);
+}
+void __wrap_glPushMatrix() {
+    record("glPushMatrix()");
+    __real_glPushMatrix();
+}
+void __wrap_glPopMatrix() {
+    record("glPopMatrix()");
+    __real_glPopMatrix();
+}
+void __wrap_glutSolidCube(double size) {
+    record("glutSolidCube(%a)", size);
+    __real_glutSolidCube(size);
+}
+void __wrap_glutSwapBuffers() {
+    record("glutSwapBuffers()");
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    frame.assign(static_cast<size_t>(viewport[2] * viewport[3] * 3), 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    __real_glutSwapBuffers();
+}
+}
+
+namespace {
+
+std::vector<float> getFloats(GLenum name, int count) {
+    std::vector<float> values(16, NAN);
+    glGetFloatv(name, values.data());
+    values.resize(static_cast<size_t>(count));
+    return values;
+}
+
+std::vector<float> light(GLenum lightName, GLenum name, int count) {
+    std::vector<float> values(4, NAN);
+    glGetLightfv(lightName, name, values.data());
+    values.resize(static_cast<size_t>(count));
+    return values;
+}
+
+std::vector<float> material(GLenum face, GLenum name, int count) {
+    std::vector<float> values(4, NAN);
+    glGetMaterialfv(face, name, values.data());
+    values.resize(static_cast<size_t>(count));
+    return values;
+}
+
+GLint getInteger(GLenum name) {
+    GLint value = -1;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+class Renderer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { openGlutWindow(); }
+    void SetUp() override {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        swarm = SwarmState{};
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+};
+
+TEST_F(Renderer, InitSceneSetsTheClearColourMaterialAndLights) {
+    initScene();
+    using V = std::vector<float>;
+    const V black = {0, 0, 0, 1};
+    const V white = {1, 1, 1, 1};
+    const struct {
+        const char *what;
+        V actual;
+        V expected;
+    } cases[] = {
+        {"clear colour", getFloats(GL_COLOR_CLEAR_VALUE, 4), {0, 0, 1, 1}},
+        {"front diffuse", material(GL_FRONT, GL_DIFFUSE, 4), {0, 1, 0, 1}},
+        {"front specular", material(GL_FRONT, GL_SPECULAR, 4), white},
+        {"front shininess", material(GL_FRONT, GL_SHININESS, 1), {50}},
+        {"front ambient (initial)", material(GL_FRONT, GL_AMBIENT, 4), {0.2f, 0.2f, 0.2f, 1}},
+        {"back diffuse (initial)", material(GL_BACK, GL_DIFFUSE, 4), {0.8f, 0.8f, 0.8f, 1}},
+        {"light 0 ambient", light(GL_LIGHT0, GL_AMBIENT, 4), {0.5f, 0.5f, 0.5f, 1}},
+        {"light 0 diffuse (initial)", light(GL_LIGHT0, GL_DIFFUSE, 4), white},
+        {"light 0 specular (initial)", light(GL_LIGHT0, GL_SPECULAR, 4), white},
+        {"light 0 position", light(GL_LIGHT0, GL_POSITION, 4), {0, 10, 0, 1}},
+        {"light 1 ambient (initial)", light(GL_LIGHT1, GL_AMBIENT, 4), black},
+        {"light 1 diffuse (initial)", light(GL_LIGHT1, GL_DIFFUSE, 4), black},
+        {"light 1 specular (initial)", light(GL_LIGHT1, GL_SPECULAR, 4), black},
+        {"light 1 position", light(GL_LIGHT1, GL_POSITION, 4), {-10, -10, -10, 1}},
+        {"light 2 ambient (initial)", light(GL_LIGHT2, GL_AMBIENT, 4), black},
+        {"light 2 diffuse (initial)", light(GL_LIGHT2, GL_DIFFUSE, 4), black},
+        {"light 2 specular", light(GL_LIGHT2, GL_SPECULAR, 4), white},
+        {"light 2 position", light(GL_LIGHT2, GL_POSITION, 4), {0, -10, 10, 1}},
+        {"global ambient (initial)", getFloats(GL_LIGHT_MODEL_AMBIENT, 4), {0.2f, 0.2f, 0.2f, 1}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.actual, c.expected) << c.what;
+    }
+}
+
+TEST_F(Renderer, InitSceneEnablesLightingAndDepthAndSetsTheFixedModes) {
+    initScene();
+    const struct {
+        GLenum capability;
+        const char *name;
+        GLboolean enabled;
+    } capabilities[] = {
+        {GL_LIGHTING, "GL_LIGHTING", GL_TRUE},
+        {GL_LIGHT0, "GL_LIGHT0", GL_TRUE},
+        {GL_LIGHT1, "GL_LIGHT1", GL_TRUE},
+        {GL_LIGHT2, "GL_LIGHT2", GL_TRUE},
+        {GL_LIGHT3, "GL_LIGHT3", GL_FALSE},
+        {GL_DEPTH_TEST, "GL_DEPTH_TEST", GL_TRUE},
+        {GL_AUTO_NORMAL, "GL_AUTO_NORMAL", GL_TRUE},
+        {GL_NORMALIZE, "GL_NORMALIZE", GL_TRUE},
+        {GL_COLOR_MATERIAL, "GL_COLOR_MATERIAL", GL_FALSE},
+        {GL_CULL_FACE, "GL_CULL_FACE", GL_FALSE},
+    };
+    for (const auto &c : capabilities) {
+        EXPECT_EQ(glIsEnabled(c.capability), c.enabled) << c.name;
+    }
+    EXPECT_EQ(getInteger(GL_DEPTH_FUNC), GL_LESS);
+    EXPECT_EQ(getInteger(GL_SHADE_MODEL), GL_SMOOTH);
+    EXPECT_EQ(getInteger(GL_DRAW_BUFFER), GL_BACK);
+}
+
+TEST_F(Renderer, ReshapeSetsTheViewportAndA70DegreePerspective) {
+    const struct {
+        int width;
+        int height;
+        double aspect;
+    } cases[] = {
+        {1280, 1024, 1.25}, {640, 480, 640.0 / 480}, {1920, 1080, 1920.0 / 1080}, {1, 1, 1.0},
+        {3, 7, 3.0 / 7},    {300, 0, 300.0}, // minimised: height taken as 1
+    };
+    const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
+    const double near = 3.0;
+    const double far = 70.0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        glMatrixMode(GL_PROJECTION);
+        glTranslatef(1.0f, 2.0f, 3.0f); // whatever was there before is replaced
+        reshape(c.width, c.height);
+
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4),
+                  (std::vector<GLint>{0, 0, c.width, c.height}));
+        EXPECT_EQ(getInteger(GL_MATRIX_MODE), GL_MODELVIEW);
+        const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        EXPECT_EQ(getFloats(GL_MODELVIEW_MATRIX, 16), identity);
+
+        std::vector<double> expected(16, 0.0); // column-major, as OpenGL stores it
+        expected[0] = cotangent / c.aspect;
+        expected[5] = cotangent;
+        expected[10] = (far + near) / (near - far);
+        expected[11] = -1.0;
+        expected[14] = 2.0 * far * near / (near - far);
+        const std::vector<float> projection = getFloats(GL_PROJECTION_MATRIX, 16);
+        for (int k = 0; k < 16; ++k) {
+            ASSERT_TRUE(std::isfinite(projection[static_cast<size_t>(k)]));
+            EXPECT_NEAR(projection[static_cast<size_t>(k)], expected[static_cast<size_t>(k)],
+                        2e-6 * std::fabs(expected[static_cast<size_t>(k)]))
+                << "element " << k;
+        }
+    }
+}
+
+// Where the test's own projection puts a world point on the 1280 x 1024 window,
+// in pixels from the bottom-left corner.
+struct Pixel {
+    double x;
+    double y;
+};
+Pixel project(double worldX, double worldY) {
+    const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
+    const double aspect = static_cast<double>(windowWidth) / windowHeight;
+    const double distance = 50.0;
+    return {(cotangent / aspect * worldX / distance + 1.0) * windowWidth / 2.0,
+            (cotangent * worldY / distance + 1.0) * windowHeight / 2.0};
+}
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+Rgb frameAt(int x, int y) {
+    const size_t at = static_cast<size_t>((y * windowWidth + x) * 3);
+    return {frame[at], frame[at + 1], frame[at + 2]};
+}
+
+// A known swarm: members spread over the view, with tilts of every size.
+void placeKnownSwarm(double worldX[], double worldY[]) {
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        worldX[i] = -38.0 + 8.5 * i;
+        worldY[i] = (i % 2 == 0 ? 1 : -1) * (4.0 + 3.0 * i);
+        swarm.memberX[i] = static_cast<float>(worldX[i] + 60.0);
+        swarm.memberY[i] = static_cast<float>(40.0 - worldY[i]);
+        swarm.tiltX[i] = 3.0f * static_cast<float>(i);
+        swarm.tiltY[i] = 29.4903f - 2.0f * static_cast<float>(i);
+        swarm.tiltZ[i] = 1.5f * static_cast<float>(i * i % 20);
+    }
+}
+
+TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
+    initScene();
+    reshape(windowWidth, windowHeight);
+    double worldX[SWARM_SIZE];
+    double worldY[SWARM_SIZE];
+    placeKnownSwarm(worldX, worldY);
+    const SwarmState before = swarm;
+    display();
+    EXPECT_EQ(std::memcmp(&swarm, &before, sizeof swarm), 0) << "display changed the swarm";
+    ASSERT_EQ(frame.size(), static_cast<size_t>(windowWidth * windowHeight * 3));
+
+    // A cube of edge 0.3 spans about 4.4 pixels; tilted, its corners reach
+    // at most 0.26 units (3.8 pixels) from its centre.
+    const double reach = 6.0;
+    std::vector<Pixel> centres;
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        centres.push_back(project(worldX[i], worldY[i]));
+        const Rgb centre =
+            frameAt(static_cast<int>(centres.back().x), static_cast<int>(centres.back().y));
+        EXPECT_GT(centre.g, 100) << "member " << i;
+        EXPECT_GT(centre.g, centre.r) << "member " << i;
+        EXPECT_GT(centre.g, centre.b) << "member " << i;
+    }
+    int strays = 0;
+    int covered = 0;
+    for (int y = 0; y < windowHeight; ++y) {
+        for (int x = 0; x < windowWidth; ++x) {
+            const Rgb pixel = frameAt(x, y);
+            if (pixel.r == 0 && pixel.g == 0 && pixel.b == 255) {
+                continue;
+            }
+            ++covered;
+            bool nearMember = false;
+            for (const Pixel &centre : centres) {
+                nearMember |= std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) <= reach;
+            }
+            strays += !nearMember;
+        }
+    }
+    EXPECT_EQ(strays, 0) << "pixels that are not background, away from every member";
+    EXPECT_GE(covered, SWARM_SIZE * 12) << "too few cube pixels";
+}
+
+TEST_F(Renderer, FirstFrameBeforeAnyStepIsBackgroundOnly) {
+    initScene();
+    reshape(windowWidth, windowHeight);
+    seedSwarm();
+    display();
+    // Every member is still at the pointer frame's origin, beyond the view.
+    ASSERT_EQ(frame.size(), static_cast<size_t>(windowWidth * windowHeight * 3));
+    for (size_t at = 0; at < frame.size(); at += 3) {
+        ASSERT_TRUE(frame[at] == 0 && frame[at + 1] == 0 && frame[at + 2] == 255)
+            << "pixel " << at / 3 << " is not the background";
+    }
+}
+
+TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
+    initScene();
+    reshape(windowWidth, windowHeight);
+    double worldX[SWARM_SIZE];
+    double worldY[SWARM_SIZE];
+    placeKnownSwarm(worldX, worldY);
+    swarm.memberX[4] = 0.1f; // translations in single precision: 0.1f - 60
+    swarm.memberY[4] = 0.3f;
+
+    std::vector<std::string> expected = {"glClear(0x4100)", "glLoadIdentity()",
+                                         "glTranslated(0x0p+0, 0x0p+0, -0x1.9p+5)"};
+    char line[160];
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        expected.emplace_back("glPushMatrix()");
+        const float x = swarm.memberX[i] - 60.0f;
+        const float y = 40.0f - swarm.memberY[i];
+        std::snprintf(line, sizeof line, "glTranslatef(%a, %a, 0x0p+0)", double{x}, double{y});
+        expected.emplace_back(line);
+        std::snprintf(line, sizeof line, "glRotatef(%a, 0x1p+0, 0x0p+0, 0x0p+0)",
+                      double{swarm.tiltX[i]});
+        expected.emplace_back(line);
+        std::snprintf(line, sizeof line, "glRotatef(%a, 0x0p+0, 0x1p+0, 0x0p+0)",
+                      double{swarm.tiltY[i]});
+        expected.emplace_back(line);
+        std::snprintf(line, sizeof line, "glRotatef(%a, 0x0p+0, 0x0p+0, 0x1p+0)",
+                      double{swarm.tiltZ[i]});
+        expected.emplace_back(line);
+        std::snprintf(line, sizeof line, "glutSolidCube(%a)", 0.3);
+        expected.emplace_back(line);
+        expected.emplace_back("glPopMatrix()");
+    }
+    expected.emplace_back("glutSwapBuffers()");
+
+    calls.clear();
+    recording = true;
+    display();
+    recording = false;
+    EXPECT_EQ(calls, expected);
+}
+
+} // namespace

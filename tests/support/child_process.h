@@ -1,0 +1,37 @@
+// A program run by a test: its own standard streams captured to files, its
+// DISPLAY set, killed at the end of the test if it is still running.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ChildProcess {
+public:
+    // Runs `path` with the argument vector `args` (args[0] is the program
+    // name it sees, and may be anything, or absent) on X display `display`.
+    ChildProcess(const std::string &path, const std::vector<std::string> &args,
+                 const std::string &display);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The raw wait status once the process has ended, or nothing on time-out.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    bool running();
+    std::string standardOutput() const;
+    std::string standardError() const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string outPath_;
+    std::string errPath_;
+};
+
+// Describes a wait status for test messages: "exit status 0", "signal 11".
+std::string describeStatus(int status);

@@ -1,0 +1,8 @@
+// A GLUT window of the program's size and display mode on a private Xvfb,
+// opened once per test process, with its OpenGL context current.
+#pragma once
+
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 1024;
+
+void openGlutWindow();

@@ -1,0 +1,78 @@
+#include "virtual_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+[[noreturn]] void fail(const std::string &why) {
+    std::fprintf(stderr, "virtual display: %s\n", why.c_str());
+    std::exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(const std::string &screen) : owner_(getpid()) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        fail("pipe failed");
+    }
+    pid_ = fork();
+    if (pid_ < 0) {
+        fail("fork failed");
+    }
+    if (pid_ == 0) {
+        close(fds[0]);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0) {
+        char buffer[16];
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        int status = 0;
+        const bool exited = waitpid(pid_, &status, WNOHANG) == pid_;
+        if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+            fail("Xvfb is not installed: run scripts/install-deps "
+                 "(or: apt-get install xvfb)");
+        }
+        kill();
+        fail("Xvfb did not report a display number");
+    }
+    number.pop_back();
+    name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() { kill(); }
+
+void VirtualDisplay::kill() {
+    if (pid_ > 0 && getpid() == owner_) {
+        ::kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}

@@ -1,0 +1,27 @@
+// A private Xvfb server for one test process. Xvfb picks a free display number
+// itself (-displayfd), so any number of test processes can run side by side.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class VirtualDisplay {
+public:
+    // Starts Xvfb with one screen of the given geometry; aborts the test run
+    // with an install hint if Xvfb is missing or does not start.
+    explicit VirtualDisplay(const std::string &screen = "1920x1200x24");
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    const std::string &name() const { return name_; } // such as ":3"
+    pid_t pid() const { return pid_; }
+    // Ends the server now, as a crash or logout would.
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    pid_t owner_ = -1; // a forked child (a death test) must not stop the server
+    std::string name_;
+};

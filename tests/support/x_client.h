@@ -1,0 +1,63 @@
+// A test's own connection to an X server: finding a program's window, reading
+// its pixels, and driving it with real input events (XTest) and window-manager
+// requests.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A window's pixels, row by row, each 0xRRGGBB.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    bool operator==(const Capture &other) const {
+        return width == other.width && height == other.height && pixels == other.pixels;
+    }
+};
+
+struct WindowGeometry {
+    int x = 0; // position of the top-left corner on the screen
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class XClient {
+public:
+    // Connects to `display`; X errors (a window that has gone) are
+    // ignored rather than ending the test.
+    explicit XClient(const std::string &display);
+    ~XClient();
+    XClient(const XClient &) = delete;
+    XClient &operator=(const XClient &) = delete;
+
+    Display *display() const { return display_; }
+
+    // The first viewable top-level window whose title is `title`, byte for byte;
+    // None if none appears within `timeout`.
+    Window waitForWindow(const std::string &title, std::chrono::milliseconds timeout);
+    std::string title(Window window);
+    WindowGeometry geometry(Window window);
+    // The window's pixels; an empty capture if the window cannot be read.
+    Capture capture(Window window);
+
+    // Input through XTest: every press is paired with its release, then flushed.
+    void movePointer(int x, int y);
+    void pressButton(unsigned button);
+    void releaseButton(unsigned button);
+    void tapKey(unsigned long keysym);
+    // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+    void requestClose(Window window);
+    // Waits until the server has handled everything sent so far.
+    void sync();
+
+private:
+    Display *display_ = nullptr;
+};

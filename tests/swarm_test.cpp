@@ -1,0 +1,226 @@
+// The swarm model without a display: the motion law bit for bit, the phase in
+// single precision, and the tilt generator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "swarm/swarm.h"
+
+namespace {
+
+std::uint32_t bits(float value) {
+    std::uint32_t raw;
+    std::memcpy(&raw, &value, sizeof raw);
+    return raw;
+}
+
+// Single-precision values compared bit for bit, shown as numbers on failure.
+#define EXPECT_SAME_FLOAT(actual, expected)                                                        \
+    EXPECT_EQ(bits(actual), bits(expected))                                                        \
+        << #actual " = " << (actual) << ", expected " << (expected)
+#define ASSERT_SAME_FLOAT(actual, expected)                                                        \
+    ASSERT_EQ(bits(actual), bits(expected))                                                        \
+        << #actual " = " << (actual) << ", expected " << (expected)
+
+struct Position {
+    float x;
+    float y;
+};
+
+// The motion law, written out: double-precision arithmetic, one rounding to
+// single precision when the position is stored.
+Position expectedPosition(int i, float phase, float pointerX, float pointerY) {
+    const double p = phase;
+    const double c = std::cos((25.0 * i + p) / 10.0);
+    const double wY = std::cos(20.0 * std::sin(p / (i + 20.0)) + 70.0 * i) * 15.0;
+    const double sY = std::sin(p / 10.0 + 10.0) + 0.2;
+    const double wX = std::sin(20.0 * std::sin(p / 20.0) + 70.0 * i) * 15.0;
+    const double sX = std::sin(p / (i + 10.0) + 10.0) + 0.2;
+    return {static_cast<float>(c * (sX * wX) + 0.1 * static_cast<double>(pointerX)),
+            static_cast<float>(c * (sY * wY) + 0.1 * static_cast<double>(pointerY))};
+}
+
+// The generator, written out from its recurrence.
+std::uint32_t nextState(std::uint32_t state) { return state * 214013u + 2531011u; }
+int drawOf(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFFu); }
+
+// The seed whose first draw leaves the generator in `state`: the multiplier is
+// odd, so it has an inverse modulo 2^32 (found by Newton's iteration).
+std::uint32_t seedLeadingTo(std::uint32_t state) {
+    const std::uint32_t multiplier = 214013u;
+    std::uint32_t inverse = multiplier;
+    for (int i = 0; i < 5; ++i) {
+        inverse *= 2u - multiplier * inverse;
+    }
+    return (state - 2531011u) * inverse;
+}
+
+class SwarmModel : public ::testing::Test {
+protected:
+    void SetUp() override { swarm = SwarmState{}; }
+};
+
+TEST(SwarmAtLoad, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
+    const SwarmState zero{};
+    EXPECT_EQ(std::memcmp(&swarm, &zero, sizeof swarm), 0);
+    seedSwarm();
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        EXPECT_EQ(swarm.memberX[i], 0.0f);
+        EXPECT_EQ(swarm.memberY[i], 0.0f);
+    }
+    EXPECT_EQ(swarm.phase, 0.0f);
+}
+
+TEST_F(SwarmModel, FirstAndSecondStepsPlaceMemberZeroAsTheLawSays) {
+    advanceSwarm();
+    EXPECT_NEAR(swarm.memberX[0], 0.0, 5e-5);
+    EXPECT_NEAR(swarm.memberY[0], -5.1603, 5e-5);
+    EXPECT_SAME_FLOAT(swarm.memberY[0], static_cast<float>((std::sin(10.0) + 0.2) * 15.0));
+
+    setPointer(640, 512);
+    advanceSwarm();
+    EXPECT_NEAR(swarm.memberX[0], 62.9254, 5e-5);
+    EXPECT_NEAR(swarm.memberY[0], 45.8985, 5e-5);
+}
+
+TEST_F(SwarmModel, EveryStepMatchesTheLawBitForBit) {
+    float phase = 0.0f;
+    for (int step = 0; step < 3000; ++step) {
+        const int x = (step * 37) % 1280;
+        const int y = (step * 91) % 1024;
+        setPointer(x, y);
+        advanceSwarm();
+        for (int i = 0; i < SWARM_SIZE; ++i) {
+            const Position expected =
+                expectedPosition(i, phase, static_cast<float>(x), static_cast<float>(y));
+            EXPECT_SAME_FLOAT(swarm.memberX[i], expected.x) << "step " << step << " member " << i;
+            EXPECT_SAME_FLOAT(swarm.memberY[i], expected.y) << "step " << step << " member " << i;
+        }
+        phase += 0.2f;
+        ASSERT_SAME_FLOAT(swarm.phase, phase);
+    }
+}
+
+TEST_F(SwarmModel, PhaseGrowsBySinglePrecisionSumsAndIsOneAfterFiveSteps) {
+    const float expected[] = {0.0f, 0.2f, 0.2f + 0.2f, 0.2f + 0.2f + 0.2f,
+                              0.2f + 0.2f + 0.2f + 0.2f};
+    for (float value : expected) {
+        EXPECT_SAME_FLOAT(swarm.phase, value);
+        advanceSwarm();
+    }
+    EXPECT_SAME_FLOAT(swarm.phase, 1.0f);
+}
+
+TEST_F(SwarmModel, PhaseAdvancesByAQuarterFromTwoToTheTwentyFirst) {
+    swarm.phase = 2097152.0f;
+    advanceSwarm();
+    EXPECT_SAME_FLOAT(swarm.phase, 2097152.25f);
+    advanceSwarm();
+    EXPECT_SAME_FLOAT(swarm.phase, 2097152.5f);
+}
+
+TEST_F(SwarmModel, FromTwoToTheTwentySecondMembersOnlyFollowTheTarget) {
+    const float frozen = 4194304.0f;
+    swarm.phase = frozen;
+    setPointer(600, 400);
+    advanceSwarm();
+    EXPECT_SAME_FLOAT(swarm.phase, frozen);
+    const SwarmState first = swarm;
+    advanceSwarm();
+    EXPECT_EQ(std::memcmp(&swarm, &first, sizeof swarm), 0) << "members still weave";
+
+    setPointer(100, 900);
+    advanceSwarm();
+    EXPECT_SAME_FLOAT(swarm.phase, frozen);
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        const Position expected = expectedPosition(i, frozen, 100.0f, 900.0f);
+        EXPECT_SAME_FLOAT(swarm.memberX[i], expected.x);
+        EXPECT_SAME_FLOAT(swarm.memberY[i], expected.y);
+    }
+}
+
+TEST_F(SwarmModel, OnePixelOfPointerMovesEveryMemberByATenthAtTheNextStep) {
+    swarm.phase = 7.4f;
+    setPointer(600, 400);
+    SwarmState moved = swarm;
+    advanceSwarm();
+    const SwarmState before = swarm;
+
+    swarm = moved;
+    setPointer(601, 401);
+    EXPECT_EQ(std::memcmp(swarm.memberX, moved.memberX, sizeof swarm.memberX), 0)
+        << "the target moved members before the step";
+    advanceSwarm();
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        EXPECT_NEAR(swarm.memberX[i] - before.memberX[i], 0.1, 1e-5) << "member " << i;
+        EXPECT_NEAR(swarm.memberY[i] - before.memberY[i], 0.1, 1e-5) << "member " << i;
+    }
+}
+
+TEST_F(SwarmModel, SetPointerStoresThePixelPosition) {
+    setPointer(-3, 16777217); // a pointer beyond the window, and beyond float's exact integers
+    EXPECT_SAME_FLOAT(swarm.pointerX, -3.0f);
+    EXPECT_SAME_FLOAT(swarm.pointerY, static_cast<float>(16777217));
+}
+
+TEST_F(SwarmModel, TiltsAreTheGeneratorsDrawsMemberByMember) {
+    const std::uint32_t seed = 0x5EED1234u;
+    seedSwarmWith(seed);
+    std::uint32_t state = seed;
+    auto nextTilt = [&state] {
+        state = nextState(state);
+        return static_cast<float>(drawOf(state) / 100000.0 * 90.0);
+    };
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        EXPECT_SAME_FLOAT(swarm.tiltX[i], nextTilt()) << "member " << i;
+        EXPECT_SAME_FLOAT(swarm.tiltY[i], nextTilt()) << "member " << i;
+        EXPECT_SAME_FLOAT(swarm.tiltZ[i], nextTilt()) << "member " << i;
+    }
+    for (int draw = 0; draw < 1000; ++draw) {
+        state = nextState(state);
+        ASSERT_EQ(drawRandom(), drawOf(state)) << "draw " << 30 + draw;
+    }
+}
+
+TEST_F(SwarmModel, TiltsSpanZeroToTheLargestDrawOverTheDivisor) {
+    const struct {
+        std::uint32_t stateAfterDraw;
+        int draw;
+        double degrees;
+    } cases[] = {
+        {0x00000000u, 0, 0.0},
+        {0x8000FFFFu, 0, 0.0}, // bit 31 and the low bits do not reach the draw
+        {0x7FFF0000u, 32767, 29.4903},
+        {0xFFFFFFFFu, 32767, 29.4903},
+    };
+    for (const auto &c : cases) {
+        seedSwarmWith(seedLeadingTo(c.stateAfterDraw));
+        EXPECT_SAME_FLOAT(swarm.tiltX[0], static_cast<float>(c.draw / 100000.0 * 90.0));
+        EXPECT_NEAR(swarm.tiltX[0], c.degrees, 5e-5);
+    }
+}
+
+TEST_F(SwarmModel, SeedsFromTheCalendarSecondSoRunsInOneSecondTiltAlike) {
+    SwarmState first;
+    SwarmState second;
+    std::time_t before;
+    std::time_t after;
+    do {
+        before = std::time(nullptr);
+        seedSwarm();
+        first = swarm;
+        seedSwarm();
+        second = swarm;
+        after = std::time(nullptr);
+    } while (before != after);
+    EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+
+    seedSwarmWith(static_cast<std::uint32_t>(before));
+    EXPECT_EQ(std::memcmp(swarm.tiltX, first.tiltX, sizeof swarm.tiltX), 0);
+    EXPECT_EQ(std::memcmp(swarm.tiltZ, first.tiltZ, sizeof swarm.tiltZ), 0);
+}
+
+} // namespace
