@@ -1,25 +1,22 @@
-# Shortcuts over CMake. `make run` and `make test` install what is missing first.
-BUILD_DIR ?= build
+# Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps build run test clean
 
 all: build
 
 deps:
 	scripts/install-deps
 
-configure: deps
-	cmake -S . -B $(BUILD_DIR) -DSWARM_WARNINGS_AS_ERRORS=ON
-
-build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
 
 run: build
-	scripts/run $(BUILD_DIR)/swarm
+	scripts/run build/swarm
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf build build-release build-debug build-asan
