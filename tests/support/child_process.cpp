@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +38,21 @@ std::string readFile(const std::string &path) {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                           const std::string &display)
+                           const std::string &display, const std::vector<std::string> &environment)
     : outPath_(makeTempFile("out")), errPath_(makeTempFile("err")) {
+    std::vector<std::string> added = environment;
+    added.push_back("DISPLAY=" + display);
     std::vector<std::string> env;
     for (char **entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "DISPLAY=", 8) != 0) {
+        const std::string name(*entry, std::strcspn(*entry, "="));
+        const bool replaced = std::any_of(added.begin(), added.end(), [&](const std::string &a) {
+            return a.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (!replaced) {
             env.emplace_back(*entry);
         }
     }
-    env.push_back("DISPLAY=" + display);
+    env.insert(env.end(), added.begin(), added.end());
 
     std::vector<char *> argv;
     for (const std::string &arg : args) {
@@ -100,6 +107,19 @@ bool ChildProcess::running() { return pid_ > 0 && !waitForExit(std::chrono::mill
 std::string ChildProcess::standardOutput() const { return readFile(outPath_); }
 
 std::string ChildProcess::standardError() const { return readFile(errPath_); }
+
+long ChildProcess::residentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
 
 std::string describeStatus(int status) {
     if (WIFEXITED(status)) {

@@ -12,9 +12,11 @@
 class ChildProcess {
 public:
     // Runs `path` with the argument vector `args` (args[0] is the program
-    // name it sees, and may be anything, or absent) on X display `display`.
+    // name it sees, and may be anything, or absent) on X display `display`,
+    // in the test's environment with the "NAME=value" entries of `environment`
+    // added or put in place of the test's own.
     ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                 const std::string &display);
+                 const std::string &display, const std::vector<std::string> &environment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -25,6 +27,8 @@ public:
     bool running();
     std::string standardOutput() const;
     std::string standardError() const;
+    // Resident memory in KiB, from /proc; 0 once the process has gone.
+    long residentKiB() const;
 
 private:
     pid_t pid_ = -1;

@@ -19,11 +19,22 @@ namespace {
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay(const std::string &screen) : owner_(getpid()) {
+VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std::string> &options)
+    : owner_(getpid()) {
     int fds[2];
     if (pipe(fds) != 0) {
         fail("pipe failed");
     }
+    // Built before the fork: the child only duplicates descriptors and execs.
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          screen,
+                                     "-nolisten", "tcp",        "-noreset"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char *> argv;
+    for (std::string &arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) {
         fail("fork failed");
@@ -34,9 +45,7 @@ VirtualDisplay::VirtualDisplay(const std::string &screen) : owner_(getpid()) {
         dup2(devNull, STDIN_FILENO);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);

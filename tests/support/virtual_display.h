@@ -5,12 +5,15 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 class VirtualDisplay {
 public:
-    // Starts Xvfb with one screen of the given geometry; aborts the test run
-    // with an install hint if Xvfb is missing or does not start.
-    explicit VirtualDisplay(const std::string &screen = "1920x1200x24");
+    // Starts Xvfb with one screen of the given geometry and any further Xvfb
+    // options (such as "-extension", "GLX" to serve no OpenGL); aborts the test
+    // run with an install hint if Xvfb is missing or does not start.
+    explicit VirtualDisplay(const std::string &screen = "1920x1200x24",
+                            const std::vector<std::string> &options = {});
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;

@@ -143,6 +143,11 @@ void XClient::tapKey(unsigned long keysym) {
     XFlush(display_);
 }
 
+void XClient::resize(Window window, unsigned width, unsigned height) {
+    XResizeWindow(display_, window, width, height);
+    XFlush(display_);
+}
+
 void XClient::requestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -53,6 +53,8 @@ public:
     void pressButton(unsigned button);
     void releaseButton(unsigned button);
     void tapKey(unsigned long keysym);
+    // Resizes the window as a window manager or a person dragging its border does.
+    void resize(Window window, unsigned width, unsigned height);
     // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void requestClose(Window window);
     // Waits until the server has handled everything sent so far.

@@ -1,0 +1,158 @@
+// The real swarm when its world misbehaves: the X server going away, a display
+// it cannot use, GLUT options that would move or size its window, options
+// nobody knows, and program names that are huge or not UTF-8.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/virtual_display.h"
+#include "support/x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Robustness : public ::testing::Test {
+protected:
+    // Starts swarm with the argument vector `args` on `server`.
+    void start(const std::vector<std::string> &args, const VirtualDisplay &on) {
+        start(args, on.name());
+    }
+    void start(const std::vector<std::string> &args, const std::string &display) {
+        program = std::make_unique<ChildProcess>(SWARM_EXECUTABLE, args, display);
+    }
+
+    // The wait status once it ends within `timeout`; fails the test otherwise.
+    int exitStatus(std::chrono::milliseconds timeout) {
+        const auto status = program->waitForExit(timeout);
+        EXPECT_TRUE(status.has_value()) << "still running after " << timeout.count() << " ms";
+        return status.value_or(-1);
+    }
+
+    // Opens the window where and as large as the program always does, and
+    // ends it with Escape and status 0, printing nothing.
+    void expectItsWindowAndAQuietEscape(XClient &x, const std::string &title) {
+        const Window window = x.waitForWindow(title, 20s);
+        ASSERT_NE(window, static_cast<Window>(None)) << "no window with the expected title";
+        const WindowGeometry geometry = x.geometry(window);
+        EXPECT_EQ(geometry.x, 0);
+        EXPECT_EQ(geometry.y, 0);
+        EXPECT_EQ(geometry.width, 1280);
+        EXPECT_EQ(geometry.height, 1024);
+        x.movePointer(600, 400);
+        x.tapKey(XK_Escape);
+        const int status = exitStatus(10s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describeStatus(status);
+        EXPECT_EQ(program->standardOutput(), "");
+        EXPECT_EQ(program->standardError(), "");
+    }
+
+    std::unique_ptr<ChildProcess> program;
+};
+
+// Xlib's handler for a lost connection reports it and exits with status 1;
+// the program must neither crash nor go on spinning without its server. The
+// server is ended at different moments of the frame cycle.
+TEST_F(Robustness, EndsWithinSecondsWithoutACrashWhenTheXServerGoesAway) {
+    for (const auto delay : {0ms, 150ms, 1000ms}) {
+        SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after the window");
+        VirtualDisplay server;
+        start({"swarm"}, server);
+        {
+            // The test's own connection must close before its server goes.
+            XClient x(server.name());
+            ASSERT_NE(x.waitForWindow("swarm", 20s), static_cast<Window>(None));
+        }
+        std::this_thread::sleep_for(delay);
+        server.kill();
+        const int status = exitStatus(5s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describeStatus(status);
+        EXPECT_NE(program->standardError().find(server.name()), std::string::npos)
+            << "no word of the lost connection: " << program->standardError();
+    }
+}
+
+// GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
+// and exits with a failure status.
+TEST_F(Robustness, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
+    VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"no such display", {"swarm", "-display", ":65000"}, "failed to open display ':65000'"},
+        {"not a display name", {"swarm", "-display", "no display"}, "failed to open display"},
+        {"-display without a name", {"swarm", "-display"}, "-display"},
+        {"a display without OpenGL",
+         {"swarm", "-display", withoutOpenGl.name()},
+         "GLX extension not supported"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // DISPLAY names a working server, so only the option can be at fault.
+        VirtualDisplay working;
+        start(c.args, working);
+        const int status = exitStatus(20s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describeStatus(status);
+        const std::string error = program->standardError();
+        EXPECT_EQ(error.rfind("freeglut (swarm): ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(program->standardOutput(), "");
+    }
+}
+
+// The window's position and size are set after GLUT has read its options.
+TEST_F(Robustness, GeometryOptionsChangeNeitherTheWindowsSizeNorItsPosition) {
+    VirtualDisplay server;
+    XClient x(server.name());
+    for (const char *geometry : {"300x200+50+60", "1x1", "+700+500", "-0-0", "4000x3000-100+20"}) {
+        SCOPED_TRACE(std::string("-geometry ") + geometry);
+        start({"swarm", "-geometry", geometry}, server);
+        expectItsWindowAndAQuietEscape(x, "swarm");
+    }
+}
+
+// Options GLUT does not know are left in the argument vector, where the
+// program, which has none of its own, ignores them. -gldebug makes GLUT report
+// every OpenGL error after each frame, so none may appear.
+TEST_F(Robustness, UnknownOptionsAreIgnored) {
+    VirtualDisplay server;
+    XClient x(server.name());
+    start({"swarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}, server);
+    expectItsWindowAndAQuietEscape(x, "swarm");
+}
+
+// The name is the title byte for byte, however long and whatever its encoding.
+TEST_F(Robustness, OddProgramNamesBecomeTheTitleUnchanged) {
+    std::string huge;
+    for (int i = 0; huge.size() < 65536; ++i) {
+        huge += static_cast<char>('a' + i % 26);
+    }
+    huge.resize(65536);
+    const struct {
+        const char *what;
+        std::string name;
+    } cases[] = {
+        {"64 KiB", huge},
+        {"Latin-1", "sw\xe4rm"},
+        {"bytes no UTF-8 text has", "swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80"},
+    };
+    VirtualDisplay server;
+    XClient x(server.name());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        start({c.name}, server);
+        expectItsWindowAndAQuietEscape(x, c.name);
+    }
+}
+
+} // namespace

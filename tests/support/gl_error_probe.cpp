@@ -1,0 +1,60 @@
+// Preloaded into the real program (LD_PRELOAD) to see OpenGL errors from
+// outside it: every buffer swap first drains glGetError, so an error raised
+// anywhere since the previous swap (set-up, reshape, drawing) is seen before the
+// next frame, and the program, which never reads the error flag itself,
+// behaves as it does without the probe. GLUT swaps through glXSwapBuffers,
+// which the probe takes over and then passes on.
+//
+// The log named by SWARM_GL_ERROR_LOG receives "checking" at the first swap,
+// which shows that the probe is in place, and "error 0x0500" (the code in hex)
+// for every error seen.
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using SwapBuffers = void (*)(Display *, GLXDrawable);
+
+int openLog() {
+    const char *path = std::getenv("SWARM_GL_ERROR_LOG");
+    if (path == nullptr) {
+        return -1;
+    }
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const char checking[] = "checking\n";
+        (void)!write(fd, checking, sizeof checking - 1);
+    }
+    return fd;
+}
+
+void logErrors() {
+    static const int log = openLog();
+    // A lost context may report an error at every call: a few per frame are
+    // enough to show that something went wrong.
+    for (int i = 0; i < 8; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            return;
+        }
+        char line[32];
+        const int length = std::snprintf(line, sizeof line, "error 0x%04X\n", error);
+        if (log >= 0 && length > 0) {
+            (void)!write(log, line, static_cast<size_t>(length));
+        }
+    }
+}
+
+} // namespace
+
+extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
+    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    logErrors();
+    next(display, drawable);
+}
