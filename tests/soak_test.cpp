@@ -51,6 +51,14 @@ constexpr int samples = 5;
 // Allowance for the allocator's own variation; a leak of a few bytes a frame
 // at hundreds of frames a second passes it within seconds.
 constexpr long growthAllowanceKiB = 512;
+// AddressSanitizer keeps freed blocks in its quarantine (up to 256 MiB) to
+// catch late uses, so in that build resident memory grows by design; growth is
+// checked in the plain build.
+#ifdef SWARM_SANITIZED
+constexpr bool residentMemoryIsTheProgramsOwn = false;
+#else
+constexpr bool residentMemoryIsTheProgramsOwn = true;
+#endif
 
 std::chrono::seconds soakDuration() {
     const char *setting = std::getenv("SWARM_SOAK_SECONDS");
@@ -74,6 +82,14 @@ const unsigned long specialKeys[] = {
     XK_Control_R, XK_Alt_L, XK_Alt_R,  XK_Super_L, XK_Menu,    XK_KP_Enter};
 // Keys on the ordinary channel besides every printable character.
 const unsigned long controlKeys[] = {XK_Return, XK_Tab, XK_BackSpace, XK_Delete};
+
+// The probe, after whatever the test itself was given to preload.
+std::string preloads() {
+    const char *inherited = std::getenv("LD_PRELOAD");
+    return inherited != nullptr && *inherited != '\0'
+               ? std::string(inherited) + ":" + GL_ERROR_PROBE
+               : GL_ERROR_PROBE;
+}
 
 class Soak : public ::testing::Test {
 protected:
@@ -170,8 +186,7 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     SCOPED_TRACE("random seed " + std::to_string(seed));
     program = std::make_unique<ChildProcess>(
         SWARM_EXECUTABLE, std::vector<std::string>{"swarm"}, server.name(),
-        std::vector<std::string>{std::string("LD_PRELOAD=") + GL_ERROR_PROBE,
-                                 "SWARM_GL_ERROR_LOG=" + glLog});
+        std::vector<std::string>{"LD_PRELOAD=" + preloads(), "SWARM_GL_ERROR_LOG=" + glLog});
     const Window window = x.waitForWindow("swarm", 20s);
     ASSERT_NE(window, static_cast<Window>(None));
 
@@ -199,9 +214,11 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     for (const long kib : resident) {
         figures += " " + std::to_string(kib);
     }
-    EXPECT_LE(resident.back(), resident.front() + growthAllowanceKiB)
-        << "resident KiB at " << sampleWidth << " x " << sampleHeight
-        << " through the second half of the run:" << figures;
+    if (residentMemoryIsTheProgramsOwn) {
+        EXPECT_LE(resident.back(), resident.front() + growthAllowanceKiB)
+            << "resident KiB at " << sampleWidth << " x " << sampleHeight
+            << " through the second half of the run:" << figures;
+    }
 
     const Capture first = x.capture(window);
     bool changed = false;
