@@ -1,7 +1,7 @@
 # Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test check clean
 
 all: build
 
@@ -17,6 +17,10 @@ run: build
 
 test: build
 	ctest --preset dev -j $(JOBS)
+
+# Format, clang-tidy on src/, and the suite under the sanitizers.
+check: build
+	JOBS=$(JOBS) scripts/check
 
 clean:
 	rm -rf build build-release build-debug build-asan
