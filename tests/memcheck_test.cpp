@@ -11,19 +11,15 @@
 
 #include <X11/keysym.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/temporary_file.h"
 #include "support/virtual_display.h"
 #include "support/x_client.h"
 
@@ -76,28 +72,17 @@ std::string describe(const std::string &error) {
     return text;
 }
 
-std::string readFile(const std::string &path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
-    char path[] = "/tmp/swarm-test-memcheck-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string report = path;
+    const TemporaryFile report("memcheck");
     const std::string executable = std::filesystem::canonical(SWARM_EXECUTABLE).string();
 
     VirtualDisplay server;
     XClient x(server.name());
     {
         ChildProcess program(VALGRIND,
-                             {"valgrind", "--tool=memcheck", "--xml=yes", "--xml-file=" + report,
-                              "--track-origins=yes", "--leak-check=full",
-                              "--show-leak-kinds=definite", executable},
+                             {"valgrind", "--tool=memcheck", "--xml=yes",
+                              "--xml-file=" + report.path(), "--track-origins=yes",
+                              "--leak-check=full", "--show-leak-kinds=definite", executable},
                              server.name());
         const Window window = x.waitForWindow(executable, 120s);
         ASSERT_NE(window, static_cast<Window>(None)) << program.standardError();
@@ -119,8 +104,7 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     }
 
-    const std::string xml = readFile(report);
-    std::remove(report.c_str());
+    const std::string xml = report.contents();
     ASSERT_NE(xml.find("<state>FINISHED</state>"), std::string::npos)
         << "valgrind's report is incomplete:\n"
         << xml.substr(0, 2000);

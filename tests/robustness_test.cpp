@@ -23,11 +23,8 @@ using namespace std::chrono_literals;
 class Robustness : public ::testing::Test {
 protected:
     // Starts swarm with the argument vector `args` on `server`.
-    void start(const std::vector<std::string> &args, const VirtualDisplay &on) {
-        start(args, on.name());
-    }
-    void start(const std::vector<std::string> &args, const std::string &display) {
-        program = std::make_unique<ChildProcess>(SWARM_EXECUTABLE, args, display);
+    void start(const std::vector<std::string> &args, const VirtualDisplay &server) {
+        program = std::make_unique<ChildProcess>(SWARM_EXECUTABLE, args, server.name());
     }
 
     // The wait status once it ends within `timeout`; fails the test otherwise.

@@ -10,22 +10,19 @@
 
 #include <X11/keysym.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/temporary_file.h"
 #include "support/virtual_display.h"
 #include "support/x_client.h"
 
@@ -66,13 +63,6 @@ std::chrono::seconds soakDuration() {
     return std::chrono::seconds(seconds > 0 ? seconds : 20);
 }
 
-std::string readFile(const std::string &path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Keys on the special channel, and others that are no character at all.
 const unsigned long specialKeys[] = {
     XK_F1,        XK_F2,    XK_F3,     XK_F4,      XK_F5,      XK_F6,
@@ -93,15 +83,6 @@ std::string preloads() {
 
 class Soak : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char path[] = "/tmp/swarm-test-gl-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        glLog = path;
-    }
-    void TearDown() override { std::remove(glLog.c_str()); }
-
     unsigned long randomKey() {
         switch (pick(0, 2)) {
         case 0:
@@ -174,7 +155,7 @@ protected:
     VirtualDisplay server{std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};
     XClient x{server.name()};
     std::unique_ptr<ChildProcess> program;
-    std::string glLog;
+    TemporaryFile glLog{"gl-errors"};
     std::mt19937 random;
     int windowWidth = static_cast<int>(sampleWidth);
     int windowHeight = static_cast<int>(sampleHeight);
@@ -186,7 +167,7 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     SCOPED_TRACE("random seed " + std::to_string(seed));
     program = std::make_unique<ChildProcess>(
         SWARM_EXECUTABLE, std::vector<std::string>{"swarm"}, server.name(),
-        std::vector<std::string>{"LD_PRELOAD=" + preloads(), "SWARM_GL_ERROR_LOG=" + glLog});
+        std::vector<std::string>{"LD_PRELOAD=" + preloads(), "SWARM_GL_ERROR_LOG=" + glLog.path()});
     const Window window = x.waitForWindow("swarm", 20s);
     ASSERT_NE(window, static_cast<Window>(None));
 
@@ -233,7 +214,7 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     ASSERT_TRUE(status.has_value()) << "still running 10 s after Escape";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     EXPECT_EQ(program->standardError(), "");
-    EXPECT_EQ(readFile(glLog), "checking\n") << "the probe saw no swap, or OpenGL errors";
+    EXPECT_EQ(glLog.contents(), "checking\n") << "the probe saw no swap, or OpenGL errors";
 }
 
 } // namespace

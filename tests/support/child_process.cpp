@@ -6,40 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char **environ;
 
-namespace {
-
-std::string makeTempFile(const char *tag) {
-    std::string path = std::string(P_tmpdir) + "/swarm-test-" + tag + "-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) {
-        std::perror("mkstemp");
-        std::exit(EXIT_FAILURE);
-    }
-    close(fd);
-    return path;
-}
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
                            const std::string &display, const std::vector<std::string> &environment)
-    : outPath_(makeTempFile("out")), errPath_(makeTempFile("err")) {
+    : out_("out"), err_("err") {
     std::vector<std::string> added = environment;
     added.push_back("DISPLAY=" + display);
     std::vector<std::string> env;
@@ -68,8 +43,8 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
     pid_ = fork();
     if (pid_ == 0) {
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath_.c_str(), O_WRONLY | O_TRUNC);
-        const int err = open(errPath_.c_str(), O_WRONLY | O_TRUNC);
+        const int out = open(out_.path().c_str(), O_WRONLY | O_TRUNC);
+        const int err = open(err_.path().c_str(), O_WRONLY | O_TRUNC);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
@@ -83,8 +58,6 @@ ChildProcess::~ChildProcess() {
         ::kill(pid_, SIGKILL);
         waitForExit(std::chrono::seconds(10));
     }
-    std::remove(outPath_.c_str());
-    std::remove(errPath_.c_str());
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
@@ -104,9 +77,9 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
 
 bool ChildProcess::running() { return pid_ > 0 && !waitForExit(std::chrono::milliseconds(0)); }
 
-std::string ChildProcess::standardOutput() const { return readFile(outPath_); }
+std::string ChildProcess::standardOutput() const { return out_.contents(); }
 
-std::string ChildProcess::standardError() const { return readFile(errPath_); }
+std::string ChildProcess::standardError() const { return err_.contents(); }
 
 long ChildProcess::residentKiB() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");

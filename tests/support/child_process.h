@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "temporary_file.h"
+
 class ChildProcess {
 public:
     // Runs `path` with the argument vector `args` (args[0] is the program
@@ -33,8 +35,8 @@ public:
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
-    std::string outPath_;
-    std::string errPath_;
+    TemporaryFile out_;
+    TemporaryFile err_;
 };
 
 // Describes a wait status for test messages: "exit status 0", "signal 11".

@@ -1,0 +1,27 @@
+#include "temporary_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+TemporaryFile::TemporaryFile(const std::string &tag)
+    : path_(std::string(P_tmpdir) + "/swarm-test-" + tag + "-XXXXXX") {
+    const int fd = mkstemp(path_.data());
+    if (fd < 0) {
+        std::perror("mkstemp");
+        std::exit(EXIT_FAILURE);
+    }
+    close(fd);
+}
+
+TemporaryFile::~TemporaryFile() { std::remove(path_.c_str()); }
+
+std::string TemporaryFile::contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
