@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.h"
@@ -72,6 +73,22 @@ std::string describe(const std::string &error) {
     return text;
 }
 
+// True once the window has shown `count` changes of its picture, within a
+// minute: proof that the animation steps and frames are drawn.
+bool framesFollow(XClient &x, Window window, int count) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    Capture last = x.capture(window);
+    while (count > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        Capture next = x.capture(window);
+        if (!(next == last)) {
+            --count;
+            last = std::move(next);
+        }
+    }
+    return count == 0;
+}
+
 TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
     const TemporaryFile report("memcheck");
     const std::string executable = std::filesystem::canonical(SWARM_EXECUTABLE).string();
@@ -86,18 +103,17 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
                              server.name());
         const Window window = x.waitForWindow(executable, 120s);
         ASSERT_NE(window, static_cast<Window>(None)) << program.standardError();
-        // Frames, a reshape each way, the pointer and keys on both channels.
+        // Frames come slowly under valgrind: each stage waits for new ones.
         x.movePointer(600, 400);
+        ASSERT_TRUE(framesFollow(x, window, 3)) << "the picture did not change";
         x.resize(window, 640, 480);
-        x.sync();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(framesFollow(x, window, 2)) << "no frames at 640 x 480";
         x.resize(window, 1280, 1024);
         x.movePointer(300, 200);
         x.tapKey(XK_f);
         x.tapKey(XK_Left);
         x.tapKey(XK_q);
-        x.sync();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(framesFollow(x, window, 2)) << "no frames after the keys";
         x.tapKey(XK_Escape);
         const auto status = program.waitForExit(180s);
         ASSERT_TRUE(status.has_value()) << "still running 180 s after Escape";
