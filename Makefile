@@ -20,3 +20,10 @@ test: build
 
 clean:
 	rm -rf build build-release build-debug build-asan
+
+# Release build; runs swarm against its baseline on a private Xvfb, prints one table.
+.PHONY: bench
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	build-release/bench/swarm_bench

@@ -37,7 +37,8 @@ std::string readFile(const std::string &path) {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                           const std::string &display)
+                           const std::string &display,
+                           const std::vector<std::string> &extraEnvironment)
     : outPath_(makeTempFile("out")), errPath_(makeTempFile("err")) {
     std::vector<std::string> env;
     for (char **entry = environ; *entry != nullptr; ++entry) {
@@ -46,6 +47,7 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
         }
     }
     env.push_back("DISPLAY=" + display);
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
 
     std::vector<char *> argv;
     for (const std::string &arg : args) {

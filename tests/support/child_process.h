@@ -12,9 +12,10 @@
 class ChildProcess {
 public:
     // Runs `path` with the argument vector `args` (args[0] is the program
-    // name it sees, and may be anything, or absent) on X display `display`.
+    // name it sees, and may be anything, or absent) on X display `display`,
+    // with `extraEnvironment` ("NAME=value" entries) added to this process's own.
     ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                 const std::string &display);
+                 const std::string &display, const std::vector<std::string> &extraEnvironment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
