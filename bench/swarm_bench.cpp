@@ -28,9 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int pairsPerSize = 5;
+constexpr int pairsPerSize = 9;
 constexpr auto settleTime = 1s; // after start-up or a resize, before counting
-constexpr auto countTime = 4s;  // frames are counted over this long in each turn
+constexpr auto countTime = 3s;  // frames are counted over this long in each turn
 constexpr auto startTimeout = 20s;
 
 struct WindowSize {
@@ -167,30 +167,33 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Alternate turns, swarm's and the baseline's, pair by pair.
 struct PairedTurns {
     std::vector<Turn> swarm;
     std::vector<Turn> baseline;
-
-    template <typename Field>
-    std::vector<double> values(const std::vector<Turn> &turns, Field field) const {
-        std::vector<double> result;
-        for (const Turn &turn : turns) {
-            result.push_back(turn.*field);
-        }
-        return result;
-    }
-    template <typename Field> double medianOf(const std::vector<Turn> &turns, Field field) const {
-        return median(values(turns, field));
-    }
-    // The median of the pair-by-pair ratios swarm / baseline.
-    template <typename Field> double medianRatio(Field field) const {
-        std::vector<double> ratios;
-        for (size_t i = 0; i < swarm.size(); ++i) {
-            ratios.push_back(swarm[i].*field / baseline[i].*field);
-        }
-        return median(ratios);
-    }
 };
+using Measure = double Turn::*;
+
+double medianOf(const std::vector<Turn> &turns, Measure measure) {
+    std::vector<double> values;
+    for (const Turn &turn : turns) {
+        values.push_back(turn.*measure);
+    }
+    return median(values);
+}
+
+// The median of the pair-by-pair ratios swarm / baseline, with their range,
+// which shows how much the machine wandered during the run.
+std::string ratioSummary(const PairedTurns &turns, Measure measure) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < turns.swarm.size(); ++i) {
+        ratios.push_back(turns.swarm[i].*measure / turns.baseline[i].*measure);
+    }
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f × (%.2f to %.2f)", median(ratios), *lowest, *highest);
+    return text;
+}
 
 // Median nanoseconds per call of each motion benchmark, by name.
 struct MotionCosts {
@@ -262,30 +265,28 @@ int main() {
     }
     std::fprintf(stderr, "motion step\n");
     const MotionCosts motion = measureMotion(server);
-    const double openingRate = bySize[1].medianOf(bySize[1].swarm, &Turn::framesPerSecond);
+    const double openingRate = medianOf(bySize[1].swarm, &Turn::framesPerSecond);
     const double frameNanoseconds = 1e9 / openingRate;
 
-    std::printf("%d pairs per window size, %lld s counted per turn after %lld s; medians\n\n",
+    std::printf("%d pairs per window size, %lld s counted per turn after %lld s; medians, "
+                "and the range of the pair ratios\n\n",
                 pairsPerSize, static_cast<long long>(countTime.count()),
                 static_cast<long long>(settleTime.count()));
     std::printf("| measure | swarm | baseline | swarm against baseline |\n");
     std::printf("|---|---:|---:|---:|\n");
     for (size_t i = 0; i < bySize.size(); ++i) {
-        const PairedTurns &turns = bySize[i];
-        std::printf("| frames per second, %s | %.0f | %.0f | %.3f × |\n",
-                    sizeLabel(sizes[i]).c_str(),
-                    turns.medianOf(turns.swarm, &Turn::framesPerSecond),
-                    turns.medianOf(turns.baseline, &Turn::framesPerSecond),
-                    turns.medianRatio(&Turn::framesPerSecond));
+        std::printf("| frames per second, %s | %.0f | %.0f | %s |\n", sizeLabel(sizes[i]).c_str(),
+                    medianOf(bySize[i].swarm, &Turn::framesPerSecond),
+                    medianOf(bySize[i].baseline, &Turn::framesPerSecond),
+                    ratioSummary(bySize[i], &Turn::framesPerSecond).c_str());
     }
-    std::printf("| start-up to first frame, ms | %.1f | %.1f | %.3f × |\n",
-                all.medianOf(all.swarm, &Turn::startupMilliseconds),
-                all.medianOf(all.baseline, &Turn::startupMilliseconds),
-                all.medianRatio(&Turn::startupMilliseconds));
+    std::printf("| start-up to first frame, ms | %.1f | %.1f | %s |\n",
+                medianOf(all.swarm, &Turn::startupMilliseconds),
+                medianOf(all.baseline, &Turn::startupMilliseconds),
+                ratioSummary(all, &Turn::startupMilliseconds).c_str());
     for (size_t i = 0; i < bySize.size(); ++i) {
-        const PairedTurns &turns = bySize[i];
-        const double swarmPeak = turns.medianOf(turns.swarm, &Turn::peakMebibytes);
-        const double baselinePeak = turns.medianOf(turns.baseline, &Turn::peakMebibytes);
+        const double swarmPeak = medianOf(bySize[i].swarm, &Turn::peakMebibytes);
+        const double baselinePeak = medianOf(bySize[i].baseline, &Turn::peakMebibytes);
         std::printf("| peak resident size, MiB, %s | %.1f | %.1f | %+.1f MiB |\n",
                     sizeLabel(sizes[i]).c_str(), swarmPeak, baselinePeak, swarmPeak - baselinePeak);
     }
