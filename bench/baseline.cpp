@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "render/render.h"
+#include "support/glut_window.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ void clearAndSwap() {
 } // namespace
 
 int main(int argc, char **argv) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(1280, 1024);
-    glutCreateWindow("swarm"); // swarm's title when the benchmark starts it
+    createProgramWindow(argc, argv, "swarm"); // swarm's title when the benchmark starts it
 
     glutReshapeFunc(reshape); // swarm's own projection
     glutIdleFunc(glutPostRedisplay);

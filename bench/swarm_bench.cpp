@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/glut_window.h"
 #include "support/virtual_display.h"
 #include "support/x_client.h"
 #include "swap_record.h"
@@ -37,7 +38,7 @@ struct WindowSize {
     int width;
     int height;
 };
-constexpr WindowSize openingSize = {1280, 1024}; // both programs open at this size
+constexpr WindowSize openingSize = {windowWidth, windowHeight}; // both programs open at this size
 constexpr WindowSize sizes[] = {{640, 480}, {1280, 1024}, {1920, 1080}};
 
 struct Program {
