@@ -242,7 +242,7 @@ std::string sizeLabel(WindowSize size) {
 } // namespace
 
 int main() {
-    const VirtualDisplay server("1920x1200x24");
+    const VirtualDisplay server("1920x1200x24"); // room for the largest window size
     XClient x(server.name());
 
     std::fprintf(stderr, "warm-up pair\n");
