@@ -1,6 +1,6 @@
 # Run by CPack on the staged package tree before it is packed: compresses the
-# manual pages and the changelog as Debian policy asks (gzip -9, no name or
-# time stamp, so the package is reproducible).
+# manual pages and the changelog as Debian policy asks (gzip -9, with no file
+# name or time stamp in the header).
 file(GLOB_RECURSE documents
      "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/man/man*/*"
      "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/doc/*/changelog")
