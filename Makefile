@@ -1,7 +1,7 @@
 # Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test package clean
 
 all: build
 
@@ -15,8 +15,12 @@ build: deps
 run: build
 	scripts/run build/swarm
 
+# The suite makes the Debian package afresh itself, before the tests that read it.
 test: build
 	ctest --preset dev -j $(JOBS)
+
+package: build
+	cpack --preset dev
 
 clean:
 	rm -rf build build-release build-debug build-asan
