@@ -1,7 +1,7 @@
 # Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check clean
+.PHONY: all deps build run test check package clean
 
 all: build
 
@@ -15,6 +15,7 @@ build: deps
 run: build
 	scripts/run build/swarm
 
+# The suite makes the Debian package afresh itself, before the tests that read it.
 test: build
 	ctest --preset dev -j $(JOBS)
 
@@ -22,5 +23,15 @@ test: build
 check: build
 	JOBS=$(JOBS) scripts/check
 
+package: build
+	cpack --preset dev
+
 clean:
 	rm -rf build build-release build-debug build-asan
+
+# Release build; runs swarm against its baseline on a private Xvfb, prints one table.
+.PHONY: bench
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	build-release/bench/swarm_bench

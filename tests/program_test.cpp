@@ -175,6 +175,17 @@ TEST_F(Program, TheSwarmFollowsThePointer) {
     EXPECT_TRUE(swarmsAround(window, 1000, 650)) << "not gathered about pointer (1000, 650)";
 }
 
+TEST_F(Program, LeavingTheWindowLeavesTheTargetAtTheLastReportedPosition) {
+    const Window window = start({"swarm"}, "swarm");
+    ASSERT_NE(window, static_cast<Window>(None));
+    x.movePointer(600, 400);
+    ASSERT_TRUE(swarmsAround(window, 600, 400));
+    x.movePointer(1700, 1150); // off the window, onto the bare screen
+    EXPECT_TRUE(staysAround(window, 600, 400, 700ms));
+    x.movePointer(1000, 650);
+    EXPECT_TRUE(swarmsAround(window, 1000, 650)) << "not following again on its return";
+}
+
 TEST_F(Program, ADragWithAButtonHeldLeavesTheTargetWhereItWas) {
     const Window window = start({"swarm"}, "swarm");
     ASSERT_NE(window, static_cast<Window>(None));

@@ -16,10 +16,14 @@ void openGlutWindow() {
     int argc = 1;
     char name[] = "swarm-test";
     char *argv[] = {name, nullptr};
+    createProgramWindow(argc, argv, name);
+    open = true;
+}
+
+void createProgramWindow(int &argc, char **argv, const char *title) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(windowWidth, windowHeight);
-    glutCreateWindow(name);
-    open = true;
+    glutCreateWindow(title);
 }

@@ -6,3 +6,6 @@ constexpr int windowWidth = 1280;
 constexpr int windowHeight = 1024;
 
 void openGlutWindow();
+// Initialises GLUT from the command line and opens a window of the program's
+// size, position and display mode titled `title`, its context current.
+void createProgramWindow(int &argc, char **argv, const char *title);

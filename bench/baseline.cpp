@@ -1,0 +1,27 @@
+// The floor for swarm's frame rate: the same window, display mode, position,
+// size and projection, but each frame only clears the colour and depth buffers
+// and swaps.
+#include <GL/glut.h>
+
+#include "render/render.h"
+#include "support/glut_window.h"
+
+namespace {
+
+void clearAndSwap() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    createProgramWindow(argc, argv, "swarm"); // swarm's title when the benchmark starts it
+
+    glutReshapeFunc(reshape); // swarm's own projection
+    glutIdleFunc(glutPostRedisplay);
+    glutDisplayFunc(clearAndSwap);
+
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,39 @@
+# Installation into the usual GNU directories, and a Debian package of it made
+# by CPack (`cpack --preset dev`, or `make package`).
+include(GNUInstallDirs)
+
+set(SWARM_MAINTAINER "swarm developers <developers@swarm.example>")
+
+install(TARGETS swarm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/swarm.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/swarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES data/swarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+configure_file(data/changelog.in changelog @ONLY)
+install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME swarm)
+set(CPACK_PACKAGE_VENDOR "the swarm developers")
+set(CPACK_PACKAGE_CONTACT "${SWARM_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lit green cubes that swarm about the mouse pointer")
+# Lines of the long description, each within the 80 columns of a Debian control file.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "swarm opens one window in which ten small green cubes, lit by three fixed"
+       "lights against a plain blue background, weave about a point that follows"
+       "the mouse pointer. Each cube keeps a tilt drawn at random when it starts."
+       "Escape quits; there are no options of its own and no files to read or write."
+       "It is drawn with the fixed-function OpenGL pipeline through GLUT.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Not "games": Debian keeps those in /usr/games, and swarm installs into bin/.
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Debian wants the manual page and the changelog compressed; a plain
+# `cmake --install` leaves them as they are.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CompressDocs.cmake)
+include(CPack)

@@ -1,0 +1,127 @@
+// The Debian package as a user gets it: unpacked into a private root with
+// dpkg-deb, its files and control fields checked, and the program it installs
+// run on a private Xvfb.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/virtual_display.h"
+#include "support/x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Runs a command that needs no display to its end; fails the test unless it
+// exits with status 0, and gives its standard output.
+std::string runToEnd(const std::vector<std::string> &args) {
+    ChildProcess command(args.front(), args, "");
+    const auto status = command.waitForExit(60s);
+    EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << args.front() << " failed: "
+        << (status.has_value() ? describeStatus(*status) : "still running after 60 s") << '\n'
+        << command.standardError();
+    return command.standardOutput();
+}
+
+std::string controlField(const std::string &field) {
+    std::string value = runToEnd({DPKG_DEB, "--field", SWARM_PACKAGE, field});
+    while (!value.empty() && value.back() == '\n') {
+        value.pop_back();
+    }
+    return value;
+}
+
+class Package : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "swarm-package-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        runToEnd({DPKG_DEB, "--extract", SWARM_PACKAGE, root.string()});
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+};
+
+TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
+    struct Installed {
+        const char *path;
+        fs::perms mode;
+    };
+    const fs::perms executable = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+    const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
+                               fs::perms::group_read | fs::perms::others_read;
+    for (const Installed &file : {
+             Installed{"usr/bin/swarm", executable},
+             Installed{"usr/share/applications/swarm.desktop", readable},
+             Installed{"usr/share/icons/hicolor/scalable/apps/swarm.svg", readable},
+             Installed{"usr/share/man/man6/swarm.6.gz", readable},
+             Installed{"usr/share/doc/swarm/copyright", readable},
+             Installed{"usr/share/doc/swarm/changelog.gz", readable},
+         }) {
+        SCOPED_TRACE(file.path);
+        const fs::file_status status = fs::symlink_status(root / file.path);
+        ASSERT_TRUE(fs::is_regular_file(status));
+        EXPECT_EQ(status.permissions(), file.mode);
+    }
+}
+
+TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
+    EXPECT_EQ(controlField("Package"), "swarm");
+    EXPECT_EQ(controlField("Version"), SWARM_VERSION);
+    EXPECT_NE(controlField("Maintainer"), "");
+    EXPECT_NE(controlField("Description").find('\n'), std::string::npos)
+        << "a summary line and a long description";
+    // Worked out by dpkg-shlibdeps from the libraries the program links.
+    const std::string depends = controlField("Depends");
+    for (const char *library : {"libc6", "libglut", "libglu1", "libopengl0"}) {
+        EXPECT_NE(depends.find(library), std::string::npos) << library << " in: " << depends;
+    }
+}
+
+TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
+    VirtualDisplay server;
+    XClient x{server.name()};
+    ChildProcess program((root / "usr/bin/swarm").string(), {"swarm"}, server.name());
+    const Window window = x.waitForWindow("swarm", 20s);
+    ASSERT_NE(window, static_cast<Window>(None)) << "no window titled \"swarm\"";
+    const WindowGeometry geometry = x.geometry(window);
+    EXPECT_EQ(geometry.width, 1280);
+    EXPECT_EQ(geometry.height, 1024);
+
+    // The pointer at (600, 400) brings the swarm to the middle of the window.
+    x.movePointer(600, 400);
+    bool drawsCubes = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!drawsCubes && std::chrono::steady_clock::now() < deadline) {
+        const Capture capture = x.capture(window);
+        for (std::uint32_t pixel : capture.pixels) {
+            drawsCubes = drawsCubes || (pixel != 0x0000FF && pixel != 0);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(drawsCubes) << "nothing but the background after 10 s";
+
+    ASSERT_TRUE(program.running());
+    x.tapKey(XK_Escape);
+    const auto status = program.waitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after Escape";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+}
+
+} // namespace
