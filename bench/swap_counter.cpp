@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 #include "swap_record.h"
 
@@ -29,13 +28,6 @@ SwapRecord *mapRecord() {
     void *mapped = mmap(nullptr, sizeof(SwapRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     return mapped == MAP_FAILED ? nullptr : static_cast<SwapRecord *>(mapped);
-}
-
-std::uint64_t monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
-           static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 } // namespace

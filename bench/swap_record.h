@@ -1,6 +1,8 @@
 // What the swap counter publishes, in a file both it and the benchmark map.
 #pragma once
 
+#include <time.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -13,3 +15,11 @@ struct SwapRecord {
 };
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free,
               "the record is shared between processes");
+
+// The clock of firstSwapNanoseconds, read alike in both processes.
+inline std::uint64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}

@@ -2,7 +2,6 @@
 // private Xvfb, counting from outside the frames each presents, and prints one
 // table: frame rates and their ratio at three window sizes, start-up to the
 // first frame, peak resident size, and the motion step's cost per call.
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,8 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +18,7 @@
 
 #include "support/child_process.h"
 #include "support/glut_window.h"
+#include "support/temporary_file.h"
 #include "support/virtual_display.h"
 #include "support/x_client.h"
 #include "swap_record.h"
@@ -61,22 +59,14 @@ struct Turn {
     std::exit(EXIT_FAILURE);
 }
 
-std::uint64_t monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
-           static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 // A zeroed record in a file of its own, mapped here and, through the preloaded
 // swap counter, in the program under benchmark.
 class SharedSwapRecord {
 public:
     SharedSwapRecord() {
-        path_ = std::string(P_tmpdir) + "/swarm-bench-swaps-XXXXXX";
-        const int fd = mkstemp(path_.data());
+        const int fd = open(file_.path().c_str(), O_RDWR);
         if (fd < 0 || ftruncate(fd, sizeof(SwapRecord)) != 0) {
-            fail("cannot create the swap record in " P_tmpdir);
+            fail("cannot size the swap record " + file_.path());
         }
         void *mapped = mmap(nullptr, sizeof(SwapRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         close(fd);
@@ -85,35 +75,20 @@ public:
         }
         record_ = static_cast<SwapRecord *>(mapped);
     }
-    ~SharedSwapRecord() {
-        munmap(record_, sizeof(SwapRecord));
-        std::remove(path_.c_str());
-    }
+    ~SharedSwapRecord() { munmap(record_, sizeof(SwapRecord)); }
     SharedSwapRecord(const SharedSwapRecord &) = delete;
     SharedSwapRecord &operator=(const SharedSwapRecord &) = delete;
 
-    const std::string &path() const { return path_; }
+    const std::string &path() const { return file_.path(); }
     std::uint64_t swaps() const { return record_->swaps.load(std::memory_order_acquire); }
     std::uint64_t firstSwapNanoseconds() const {
         return record_->firstSwapNanoseconds.load(std::memory_order_relaxed);
     }
 
 private:
-    std::string path_;
+    TemporaryFile file_{"bench-swaps"};
     SwapRecord *record_ = nullptr;
 };
-
-// The process's peak resident set size so far, from the kernel's VmHWM.
-double peakMebibytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0; // reported in kB
-        }
-    }
-    fail("no VmHWM in /proc/" + std::to_string(pid) + "/status");
-}
 
 // One turn: starts the program, times its first frame, resizes its window to
 // `size`, lets it settle, then counts the frames it presents.
@@ -138,8 +113,7 @@ Turn runTurn(const Program &program, WindowSize size, const VirtualDisplay &serv
     turn.startupMilliseconds = static_cast<double>(record.firstSwapNanoseconds() - started) / 1e6;
 
     if (size.width != openingSize.width || size.height != openingSize.height) {
-        XResizeWindow(x.display(), window, static_cast<unsigned>(size.width),
-                      static_cast<unsigned>(size.height));
+        x.resize(window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
         x.sync();
     }
     std::this_thread::sleep_for(settleTime);
@@ -155,7 +129,7 @@ Turn runTurn(const Program &program, WindowSize size, const VirtualDisplay &serv
     const std::uint64_t lastCount = record.swaps();
     const std::chrono::duration<double> counted = std::chrono::steady_clock::now() - countStart;
     turn.framesPerSecond = static_cast<double>(lastCount - firstCount) / counted.count();
-    turn.peakMebibytes = peakMebibytes(child.pid());
+    turn.peakMebibytes = static_cast<double>(child.peakResidentKiB()) / 1024.0;
     if (!child.running()) {
         fail(std::string(program.name) + " ended during its turn");
     }

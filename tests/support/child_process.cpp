@@ -12,6 +12,24 @@
 
 extern char **environ;
 
+namespace {
+
+// A "Vm...:" figure of the process's /proc status, in KiB.
+long statusKiB(pid_t pid, const std::string &field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    while (status >> name) {
+        if (name == field) {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
                            const std::string &display, const std::vector<std::string> &environment)
     : out_("out"), err_("err") {
@@ -81,18 +99,9 @@ std::string ChildProcess::standardOutput() const { return out_.contents(); }
 
 std::string ChildProcess::standardError() const { return err_.contents(); }
 
-long ChildProcess::residentKiB() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return 0;
-}
+long ChildProcess::residentKiB() const { return statusKiB(pid_, "VmRSS:"); }
+
+long ChildProcess::peakResidentKiB() const { return statusKiB(pid_, "VmHWM:"); }
 
 std::string describeStatus(int status) {
     if (WIFEXITED(status)) {

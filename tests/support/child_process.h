@@ -29,8 +29,10 @@ public:
     bool running();
     std::string standardOutput() const;
     std::string standardError() const;
-    // Resident memory in KiB, from /proc; 0 once the process has gone.
+    // Resident memory now, and at its peak so far, in KiB, from /proc; 0 once
+    // the process has gone.
     long residentKiB() const;
+    long peakResidentKiB() const;
 
 private:
     pid_t pid_ = -1;
