@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-License-Identifier: MIT
 # Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 

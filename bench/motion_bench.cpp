@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The model's cost per call: one motion step, and seeding every tilt.
 #include <benchmark/benchmark.h>
 

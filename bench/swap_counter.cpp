@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // Preloaded into a program under benchmark: wraps glXSwapBuffers, counting each
 // presented frame and timing the first into the shared record. It prints
 // nothing and changes nothing the program does.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // What the swap counter publishes, in a file both it and the benchmark map.
 #pragma once
 

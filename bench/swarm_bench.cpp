@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // Runs the real swarm executable and the baseline in turns (A B A B ...) on one
 // private Xvfb, counting from outside the frames each presents, and prints one
 // table: frame rates and their ratio at three window sizes, start-up to the

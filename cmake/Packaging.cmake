@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-License-Identifier: MIT
 # Installation into the usual GNU directories, and a Debian package of it made
 # by CPack (`cpack --preset dev`, or `make package`).
 include(GNUInstallDirs)

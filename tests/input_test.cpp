@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The key map over both channels and the pointer callback, with GLUT's real
 // redraw request counted on its way (the binary is linked with
 // --wrap=glutPostRedisplay).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: unpacked into a private root with
 // dpkg-deb, its files and control fields checked, and the program it installs
 // run on a private Xvfb.

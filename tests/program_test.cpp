@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The real swarm executable on a private Xvfb, watched and driven from outside
 // through Xlib and XTest, as a person at the screen would.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The renderer in a real OpenGL context (Mesa on a private Xvfb): the fixed
 // state it sets, the projection it keeps, and the frames it draws.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The real swarm when its world misbehaves: the X server going away, a display
 // it cannot use, GLUT options that would move or size its window, options
 // nobody knows, and program names that are huge or not UTF-8.

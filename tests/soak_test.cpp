@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The real swarm left running under random input, as on a desktop for hours:
 // pointer moves, drags with a button held, keys other than Escape on both
 // channels, and resizes from 1 x 1 to beyond the screen. Afterwards it must

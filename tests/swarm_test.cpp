@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The swarm model without a display: the motion law bit for bit, the phase in
 // single precision, and the tilt generator.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // swarm: ten lit green cubes weave about a point that follows the mouse pointer.
 //
 // Controls:

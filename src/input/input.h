@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // Input: the GLUT keyboard, special-key and passive-motion callbacks, acting on
 // the key bindings listed at the top of app/main.cpp.
 #pragma once

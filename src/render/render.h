@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The renderer: fixed OpenGL state, the projection, and one frame of the swarm.
 //
 // It only reads the swarm record; the window and its context belong to GLUT.

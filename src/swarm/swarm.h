@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // The swarm model: ten members weaving about a pointer target.
 //
 // Pure computation over one process-wide record; no OpenGL or GLUT here, so the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // A program run by a test: its own standard streams captured to files, its
 // DISPLAY set, killed at the end of the test if it is still running.
 #pragma once

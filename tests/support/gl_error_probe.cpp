@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) to see OpenGL errors from
 // outside it: every buffer swap first drains glGetError, so an error raised
 // anywhere since the previous swap (set-up, reshape, drawing) is seen before the

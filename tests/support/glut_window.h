@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // A GLUT window of the program's size and display mode on a private Xvfb,
 // opened once per test process, with its OpenGL context current.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 // A file of the test's own under the temporary directory, removed when the
 // test is done with it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
 #include "x_client.h"
 
 #include <X11/XKBlib.h>
