@@ -1,16 +1,24 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into a program under benchmark: wraps glXSwapBuffers, counting each
-// presented frame and timing the first into the shared record. It prints
-// nothing and changes nothing the program does.
+// presented frame and timing the first into the shared record. Asked to by the
+// record, it holds the first swap until the benchmark lets it go (so the
+// benchmark can read counters and resize the window between known frames), and
+// ends the process as a given swap returns, so a run is exactly that many
+// frames long. It also fixes the calendar time the program reads, so each run
+// draws the same cubes. It prints nothing and changes nothing else the
+// program does.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 
 #include "swap_record.h"
 
@@ -32,6 +40,16 @@ SwapRecord *mapRecord() {
     return mapped == MAP_FAILED ? nullptr : static_cast<SwapRecord *>(mapped);
 }
 
+// Sleeps in the kernel, not spinning, so a held program retires no instructions
+// while it waits.
+void waitForRelease(SwapRecord &record) {
+    record.holding.store(1, std::memory_order_release);
+    while (record.released.load(std::memory_order_acquire) == 0) {
+        syscall(SYS_futex, &record.released, FUTEX_WAIT, 0, nullptr, nullptr, 0);
+    }
+    record.holding.store(0, std::memory_order_relaxed);
+}
+
 } // namespace
 
 extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
@@ -41,8 +59,23 @@ extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
     if (record == nullptr) {
         return;
     }
-    if (record->swaps.load(std::memory_order_relaxed) == 0) {
+    const std::uint64_t swaps = record->swaps.load(std::memory_order_relaxed) + 1;
+    if (swaps == 1) {
         record->firstSwapNanoseconds.store(monotonicNanoseconds(), std::memory_order_relaxed);
     }
-    record->swaps.fetch_add(1, std::memory_order_release);
+    record->swaps.store(swaps, std::memory_order_release);
+    if (swaps == 1 && record->holdFirstSwap != 0) {
+        waitForRelease(*record);
+    }
+    if (swaps == record->lastSwap) {
+        _exit(0);
+    }
+}
+
+extern "C" std::time_t time(std::time_t *seconds) {
+    const auto fixed = static_cast<std::time_t>(benchmarkCalendarSeconds);
+    if (seconds != nullptr) {
+        *seconds = fixed;
+    }
+    return fixed;
 }

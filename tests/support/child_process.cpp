@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -33,7 +35,8 @@ long statusKiB(pid_t pid, const std::string &field) {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                           const std::string &display, const std::vector<std::string> &environment)
+                           const std::string &display, const std::vector<std::string> &environment,
+                           const std::function<void(pid_t)> &beforeExec)
     : out_("out"), err_("err") {
     std::vector<std::string> added = environment;
     added.push_back("DISPLAY=" + display);
@@ -60,8 +63,19 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
     }
     envp.push_back(nullptr);
 
+    // The child reads from `hold` until this process closes its end, after beforeExec.
+    int hold[2] = {-1, -1};
+    if (beforeExec && pipe2(hold, O_CLOEXEC) != 0) {
+        return;
+    }
     pid_ = fork();
     if (pid_ == 0) {
+        if (beforeExec) {
+            close(hold[1]);
+            char byte = 0;
+            while (::read(hold[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(out_.path().c_str(), O_WRONLY | O_TRUNC);
         const int err = open(err_.path().c_str(), O_WRONLY | O_TRUNC);
@@ -70,6 +84,13 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
         dup2(err, STDERR_FILENO);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
+    }
+    if (beforeExec) {
+        close(hold[0]);
+        if (pid_ > 0) {
+            beforeExec(pid_);
+        }
+        close(hold[1]);
     }
 }
 
@@ -84,8 +105,11 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!status_) {
         int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        rusage usage{};
+        if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
             status_ = status;
+            cpuSeconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         } else if (std::chrono::steady_clock::now() >= deadline) {
             break;
         } else {
@@ -104,6 +128,8 @@ std::string ChildProcess::standardError() const { return err_.contents(); }
 long ChildProcess::residentKiB() const { return statusKiB(pid_, "VmRSS:"); }
 
 long ChildProcess::peakResidentKiB() const { return statusKiB(pid_, "VmHWM:"); }
+
+double ChildProcess::cpuSeconds() const { return cpuSeconds_; }
 
 std::string describeStatus(int status) {
     if (WIFEXITED(status)) {

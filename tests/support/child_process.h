@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,12 @@ public:
     // Runs `path` with the argument vector `args` (args[0] is the program
     // name it sees, and may be anything, or absent) on X display `display`,
     // in the test's environment with the "NAME=value" entries of `environment`
-    // added or put in place of the test's own.
+    // added or put in place of the test's own. `beforeExec`, if given, is
+    // called here with the new process's id before that process runs `path`;
+    // the process waits until it returns.
     ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                 const std::string &display, const std::vector<std::string> &environment = {});
+                 const std::string &display, const std::vector<std::string> &environment = {},
+                 const std::function<void(pid_t)> &beforeExec = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -35,10 +39,14 @@ public:
     // the process has gone.
     long residentKiB() const;
     long peakResidentKiB() const;
+    // User plus system CPU time of the process and all its threads, in
+    // seconds, once it has ended; 0 before.
+    double cpuSeconds() const;
 
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    double cpuSeconds_ = 0;
     TemporaryFile out_;
     TemporaryFile err_;
 };
