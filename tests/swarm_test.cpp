@@ -6,10 +6,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "swarm/swarm.h"
+
+// The tilt generator, which the model keeps out of its interface.
+int drawRandom();
 
 namespace {
 
@@ -65,15 +70,23 @@ protected:
     void SetUp() override { swarm = SwarmState{}; }
 };
 
-TEST(SwarmAtLoad, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
-    const SwarmState zero{};
-    EXPECT_EQ(std::memcmp(&swarm, &zero, sizeof swarm), 0);
-    seedSwarm();
-    for (int i = 0; i < SWARM_SIZE; ++i) {
-        EXPECT_EQ(swarm.memberX[i], 0.0f);
-        EXPECT_EQ(swarm.memberY[i], 0.0f);
-    }
-    EXPECT_EQ(swarm.phase, 0.0f);
+// Checked in a fresh process (a death test's child runs the binary anew), so
+// whatever ran before in this one does not matter.
+TEST(SwarmAtLoadDeathTest, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
+    EXPECT_EXIT(
+        {
+            const SwarmState zero{};
+            bool zeroAtLoad = std::memcmp(&swarm, &zero, sizeof swarm) == 0;
+            seedSwarm();
+            bool positionsAtOrigin = swarm.phase == 0.0f;
+            for (int i = 0; i < SWARM_SIZE; ++i) {
+                positionsAtOrigin &= swarm.memberX[i] == 0.0f && swarm.memberY[i] == 0.0f;
+            }
+            std::fprintf(stderr, "%s%s", zeroAtLoad ? "" : "not zero at load; ",
+                         positionsAtOrigin ? "" : "seeding moved the members");
+            std::exit(zeroAtLoad && positionsAtOrigin ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(SwarmModel, FirstAndSecondStepsPlaceMemberZeroAsTheLawSays) {
