@@ -4,23 +4,63 @@
 // through Xlib and XTest, as a person at the screen would.
 #include <gtest/gtest.h>
 
+#include <GL/glx.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/running_swarm.h"
+#include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
+#include "swarm/swarm.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t background = 0x0000FF;
+// A place on the 1920 x 1200 screen beyond the 1280 x 1024 window.
+constexpr int offWindowX = 1900;
+constexpr int offWindowY = 1190;
+
+// The placements of one frame: the x and y of each glTranslatef, in order.
+using Placements = std::vector<float>;
+
+// The frames a placement log holds, complete lines only.
+std::vector<Placements> framesIn(const std::string &log) {
+    std::vector<Placements> frames;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line) && !lines.eof()) {
+        Placements frame;
+        std::istringstream numbers(line);
+        std::string number;
+        while (numbers >> number) {
+            frame.push_back(std::strtof(number.c_str(), nullptr));
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// What the renderer places for the swarm record as it stands.
+Placements placementsOf(const SwarmState &state) {
+    Placements placements;
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        placements.push_back(state.memberX[i] - 60.0f);
+        placements.push_back(40.0f - state.memberY[i]);
+    }
+    return placements;
+}
 
 class Program : public ::testing::Test {
 protected:
@@ -47,6 +87,29 @@ TEST_F(Program, OpensItsWindowAtTheTopLeftTitledWithItsName) {
     EXPECT_EQ(x.title(window), "swarm-under-test");
 }
 
+// What GLX says of the visual the program's window was made with.
+TEST_F(Program, ItsWindowIsDoubleBufferedRgbaWithADepthBuffer) {
+    const Window window = start().window();
+    ASSERT_NE(window, static_cast<Window>(None));
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(x.display(), window, &attributes), 0);
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo *visual = XGetVisualInfo(x.display(), VisualIDMask, &wanted, &count);
+    ASSERT_NE(visual, nullptr);
+    const auto config = [&](int attribute) {
+        int value = -1;
+        EXPECT_EQ(glXGetConfig(x.display(), visual, attribute, &value), 0);
+        return value;
+    };
+    EXPECT_EQ(config(GLX_USE_GL), True);
+    EXPECT_EQ(config(GLX_RGBA), True);
+    EXPECT_EQ(config(GLX_DOUBLEBUFFER), True);
+    EXPECT_GT(config(GLX_DEPTH_SIZE), 0);
+    XFree(visual);
+}
+
 TEST_F(Program, WithoutANameItsWindowIsTitledSwarm) {
     for (const auto &args : {std::vector<std::string>{""}, std::vector<std::string>{}}) {
         SCOPED_TRACE(args.empty() ? "no arguments at all" : "an empty name");
@@ -66,6 +129,71 @@ TEST_F(Program, AnimatesWithoutPauseOnBlue) {
     EXPECT_EQ(first.at(windowWidth - 1, windowHeight - 1), background);
     EXPECT_TRUE(swarm.eventually([&](const Capture &later) { return !(later == first); }, 5s))
         << "the picture did not change with the pointer still";
+}
+
+// Until the pointer first moves over the window the target is pixel (0, 0),
+// world (-60, 40), beyond the top-left corner of the view.
+TEST_F(Program, BeforeThePointerComesTheSwarmKeepsToItsInitialTarget) {
+    x.movePointer(offWindowX, offWindowY);
+    x.sync();
+    RunningSwarm &swarm = start();
+    ASSERT_NE(swarm.window(), static_cast<Window>(None));
+    // The first frame is drawn once the window shows the background.
+    ASSERT_TRUE(swarm.eventually([](const Capture &capture) {
+        return !capture.pixels.empty() &&
+               capture.at(windowWidth - 1, windowHeight - 1) == background;
+    }));
+    const WindowPoint target = targetOnWindow(0, 0);
+    const auto end = std::chrono::steady_clock::now() + 1s;
+    int captures = 0;
+    do {
+        const Capture capture = x.capture(swarm.window());
+        ASSERT_EQ(capture.width, windowWidth);
+        EXPECT_EQ(coverageAround(capture, target).strays, 0)
+            << "cube pixels beyond the reach of world (-60, 40)";
+        ++captures;
+    } while (std::chrono::steady_clock::now() < end && !HasFailure());
+    EXPECT_GE(captures, 5);
+}
+
+// Every frame the program draws is exactly one motion step on from the one
+// before: the placements it draws, recorded inside it, follow the model
+// stepped once per frame, bit for bit.
+TEST_F(Program, ConsecutiveFramesAreOneMotionStepApart) {
+    x.movePointer(offWindowX, offWindowY); // the target stays at pixel (0, 0)
+    x.sync();
+    const TemporaryFile log("placements");
+    program = std::make_unique<RunningSwarm>(
+        x, server.name(), std::vector<std::string>{"swarm"},
+        std::vector<std::string>{preloading(PLACEMENT_RECORDER),
+                                 "SWARM_PLACEMENT_LOG=" + log.path()});
+    ASSERT_NE(program->window(), static_cast<Window>(None));
+    constexpr size_t framesWanted = 60;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::vector<Placements> frames;
+    while ((frames = framesIn(log.contents())).size() < framesWanted &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(frames.size(), framesWanted) << "too few frames recorded";
+
+    // The model from its state at load, one placement list per step taken.
+    swarm = SwarmState{};
+    std::vector<Placements> steps;
+    for (size_t step = 0; step < framesWanted + 3; ++step) {
+        steps.push_back(placementsOf(swarm));
+        advanceSwarm();
+    }
+    // The first frame may come before the first step or after it.
+    size_t first = 0;
+    while (first < 3 && frames[0] != steps[first]) {
+        ++first;
+    }
+    ASSERT_LT(first, 3u) << "the first frame is none of the first three steps";
+    for (size_t frame = 1; frame < framesWanted; ++frame) {
+        ASSERT_EQ(frames[frame], steps[first + frame])
+            << "frame " << frame << " is not one step on from frame " << frame - 1;
+    }
 }
 
 TEST_F(Program, ACloseRequestEndsIt) {

@@ -371,4 +371,24 @@ TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
     EXPECT_EQ(calls, expected);
 }
 
+// OpenGL keeps light positions in eye space: lights given again under the
+// camera's transform would move.
+TEST_F(Renderer, TheLightsStayWhereInitSceneSetThemRelativeToTheEye) {
+    initScene();
+    const auto positions = [] {
+        return std::vector<std::vector<float>>{light(GL_LIGHT0, GL_POSITION, 4),
+                                               light(GL_LIGHT1, GL_POSITION, 4),
+                                               light(GL_LIGHT2, GL_POSITION, 4)};
+    };
+    const auto afterInit = positions();
+    reshape(windowWidth, windowHeight);
+    EXPECT_EQ(positions(), afterInit) << "after reshape";
+    double worldX[SWARM_SIZE];
+    double worldY[SWARM_SIZE];
+    placeKnownSwarm(worldX, worldY);
+    display();
+    display();
+    EXPECT_EQ(positions(), afterInit) << "after two frames";
+}
+
 } // namespace

@@ -75,14 +75,6 @@ const unsigned long specialKeys[] = {
 // Keys on the ordinary channel besides every printable character.
 const unsigned long controlKeys[] = {XK_Return, XK_Tab, XK_BackSpace, XK_Delete};
 
-// The probe, after whatever the test itself was given to preload.
-std::string preloads() {
-    const char *inherited = std::getenv("LD_PRELOAD");
-    return inherited != nullptr && *inherited != '\0'
-               ? std::string(inherited) + ":" + GL_ERROR_PROBE
-               : GL_ERROR_PROBE;
-}
-
 class Soak : public ::testing::Test {
 protected:
     unsigned long randomKey() {
@@ -169,7 +161,7 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     SCOPED_TRACE("random seed " + std::to_string(seed));
     program = std::make_unique<RunningSwarm>(
         x, server.name(), std::vector<std::string>{"swarm"},
-        std::vector<std::string>{"LD_PRELOAD=" + preloads(), "SWARM_GL_ERROR_LOG=" + glLog.path()});
+        std::vector<std::string>{preloading(GL_ERROR_PROBE), "SWARM_GL_ERROR_LOG=" + glLog.path()});
     const Window window = program->window();
     ASSERT_NE(window, static_cast<Window>(None));
 
