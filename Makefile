@@ -31,9 +31,12 @@ package: build
 clean:
 	rm -rf build build-release build-debug build-asan
 
-# Release build; runs swarm against its baseline on a private Xvfb, prints one table.
+# Release build; runs swarm against its baseline on a private Xvfb, prints one
+# table, checks the targets and writes build-release/bench/record.json. Each
+# figure is compared with PREVIOUS, by default the record of the last run.
+PREVIOUS ?= build-release/bench/record.json
 .PHONY: bench
 bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	build-release/bench/swarm_bench
+	build-release/bench/swarm_bench --previous $(PREVIOUS)

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "support/instruction_counter.h"
+#include "harness/instruction_counter.h"
 #include "swarm/swarm.h"
 
 namespace {

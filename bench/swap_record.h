@@ -18,8 +18,8 @@ constexpr const char *swapRecordVariable = "SWARM_SWAP_RECORD";
 
 struct SwapRecord {
     // Set by the benchmark before the program starts.
-    std::uint64_t lastSwap;       // the process ends (status 0) as this swap returns; 0: never
-    std::uint32_t holdFirstSwap;  // 1: the first swap waits to return until `released`
+    std::uint64_t lastSwap;      // the process ends (status 0) as this swap returns; 0: never
+    std::uint32_t holdFirstSwap; // 1: the first swap waits to return until `released`
     // Set by the program.
     std::atomic<std::uint64_t> firstSwapNanoseconds; // CLOCK_MONOTONIC, set before swaps is 1
     std::atomic<std::uint64_t> swaps;                // buffer swaps returned so far

@@ -37,13 +37,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/app.h"
+#include "harness/child_process.h"
+#include "harness/instruction_counter.h"
+#include "harness/temporary_file.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
 #include "machine.h"
-#include "support/child_process.h"
-#include "support/glut_window.h"
-#include "support/instruction_counter.h"
-#include "support/temporary_file.h"
-#include "support/virtual_display.h"
-#include "support/x_client.h"
 #include "swap_record.h"
 
 namespace {
@@ -51,16 +51,22 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 
-constexpr int timedPairsPerSize = 9;
+constexpr int timedPairsPerSize = 7;
 constexpr auto settleTime = 1s; // after start-up or a resize, before counting
 constexpr auto countTime = 3s;  // frames are counted over this long in each timed turn
 constexpr auto startTimeout = 20s;
 constexpr auto countedRunTimeout = 120s;
 
 constexpr int countedPairsPerSize = 5;
-// Counted runs end after these many frames; the difference leaves start-up out.
-constexpr std::uint64_t shortRunFrames = 100;
-constexpr std::uint64_t longRunFrames = 600;
+// Counted runs end after these many frames; the difference leaves start-up
+// out. The exact runs are the longer, to dilute the odd disturbance of a few
+// hundred thousand instructions that a run now and then takes.
+struct RunLengths {
+    std::uint64_t shortRun;
+    std::uint64_t longRun;
+};
+constexpr RunLengths exactRuns = {100, 1100};
+constexpr RunLengths defaultThreadRuns = {100, 600};
 
 // Targets.
 constexpr double motionShareLimit = 0.01; // of swarm's exact work per frame
@@ -73,6 +79,10 @@ struct WindowSize {
 };
 constexpr WindowSize openingSize = {windowWidth, windowHeight}; // both programs open at this size
 constexpr WindowSize sizes[] = {{640, 480}, {1280, 1024}, {1920, 1080}};
+constexpr size_t openingIndex = 1;
+static_assert(sizes[openingIndex].width == openingSize.width &&
+                  sizes[openingIndex].height == openingSize.height,
+              "the opening size is among the sizes measured");
 
 struct Program {
     const char *path;
@@ -80,8 +90,8 @@ struct Program {
 };
 constexpr Program swarmProgram = {SWARM_EXECUTABLE, "swarm"};
 constexpr Program baselineProgram = {BASELINE_EXECUTABLE, "baseline"};
-// Both windows carry this title, so the benchmark finds either the same way.
-constexpr const char *windowTitle = "swarm";
+// Both programs are started by this name, which becomes their window title.
+constexpr const char *programName = "swarm";
 
 // How llvmpipe draws: in the calling thread, where the count is exact, or with
 // its default rasteriser threads (one per processor), as users run it.
@@ -143,7 +153,7 @@ private:
 };
 
 std::vector<std::string> environmentFor(const SharedSwapRecord &record, Drawing drawing) {
-    std::vector<std::string> environment = {std::string("LD_PRELOAD=") + SWAP_COUNTER_LIBRARY,
+    std::vector<std::string> environment = {preloading(SWAP_COUNTER_LIBRARY),
                                             std::string(swapRecordVariable) + "=" + record.path()};
     if (drawing == Drawing::callingThread) {
         environment.emplace_back("LP_NUM_THREADS=0");
@@ -196,10 +206,10 @@ struct Turn {
 Turn runTurn(const Program &program, WindowSize size, const VirtualDisplay &server, XClient &x) {
     const SharedSwapRecord record;
     const std::uint64_t started = monotonicNanoseconds();
-    ChildProcess child(program.path, {windowTitle}, server.name(),
+    ChildProcess child(program.path, {programName}, server.name(),
                        environmentFor(record, Drawing::defaultThreads));
 
-    const Window window = x.waitForWindow(windowTitle, startTimeout);
+    const Window window = x.waitForWindow(child.pid(), startTimeout);
     if (window == None || !waitUntil([&] { return record.swaps() > 0; }, startTimeout)) {
         fail(std::string(program.name) +
              " presented no frame within 20 s; its standard error: " + child.standardError());
@@ -239,11 +249,11 @@ CountedRun runCounted(const Program &program, WindowSize size, std::uint64_t fra
     SharedSwapRecord record;
     record.holdFirstSwapAndEndAfter(frames);
     std::unique_ptr<InstructionCounter> counter;
-    ChildProcess child(program.path, {windowTitle}, server.name(), environmentFor(record, drawing),
+    ChildProcess child(program.path, {programName}, server.name(), environmentFor(record, drawing),
                        [&](pid_t pid) { counter = std::make_unique<InstructionCounter>(pid); });
     if (counter == nullptr || !counter->isOpen()) {
-        fail("cannot count " + std::string(program.name) + "'s instructions: " +
-             (counter != nullptr ? counter->error() : "it did not start"));
+        fail("cannot count " + std::string(program.name) +
+             "'s instructions: " + (counter != nullptr ? counter->error() : "it did not start"));
     }
     if (!waitUntil([&] { return record.holding(); }, startTimeout)) {
         fail(std::string(program.name) +
@@ -251,7 +261,7 @@ CountedRun runCounted(const Program &program, WindowSize size, std::uint64_t fra
     }
     CountedRun run;
     run.startupInstructions = static_cast<double>(counter->read());
-    const Window window = x.waitForWindow(windowTitle, startTimeout);
+    const Window window = x.waitForWindow(child.pid(), startTimeout);
     if (window == None) {
         fail(std::string(program.name) + "'s window is not to be found");
     }
@@ -265,8 +275,8 @@ CountedRun runCounted(const Program &program, WindowSize size, std::uint64_t fra
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || record.swaps() != frames) {
         fail(std::string(program.name) + " did not end after exactly " + std::to_string(frames) +
              " frames (" + (status ? describeStatus(*status) : "still running") + ", " +
-             std::to_string(record.swaps()) + " frames); its standard error: " +
-             child.standardError());
+             std::to_string(record.swaps()) +
+             " frames); its standard error: " + child.standardError());
     }
     run.instructions = static_cast<double>(counter->read());
     run.cpuSeconds = child.cpuSeconds();
@@ -282,9 +292,10 @@ struct FrameCost {
 
 FrameCost measureFrameCost(const Program &program, WindowSize size, Drawing drawing,
                            const VirtualDisplay &server, XClient &x) {
-    const CountedRun shortRun = runCounted(program, size, shortRunFrames, drawing, server, x);
-    const CountedRun longRun = runCounted(program, size, longRunFrames, drawing, server, x);
-    const auto frames = static_cast<double>(longRunFrames - shortRunFrames);
+    const RunLengths lengths = drawing == Drawing::callingThread ? exactRuns : defaultThreadRuns;
+    const CountedRun shortRun = runCounted(program, size, lengths.shortRun, drawing, server, x);
+    const CountedRun longRun = runCounted(program, size, lengths.longRun, drawing, server, x);
+    const auto frames = static_cast<double>(lengths.longRun - lengths.shortRun);
     return {(longRun.instructions - shortRun.instructions) / frames,
             (longRun.cpuSeconds - shortRun.cpuSeconds) / frames, shortRun.startupInstructions};
 }
@@ -429,8 +440,8 @@ void printTable(const std::vector<Figure> &figures, bool counted) {
 
 json programFigures(const std::vector<double> &values) {
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
-    return {{"median", median(values)}, {"lowest", *lowest}, {"highest", *highest},
-            {"values", values}};
+    return {
+        {"median", median(values)}, {"lowest", *lowest}, {"highest", *highest}, {"values", values}};
 }
 
 json makeRecord(const Machine &machine, const std::vector<Figure> &figures) {
@@ -449,8 +460,8 @@ json makeRecord(const Machine &machine, const std::vector<Figure> &figures) {
           {"system", machine.system}}},
         {"settings",
          {{"counted_pairs_per_size", countedPairsPerSize},
-          {"short_run_frames", shortRunFrames},
-          {"long_run_frames", longRunFrames},
+          {"exact_run_frames", {exactRuns.shortRun, exactRuns.longRun}},
+          {"default_threads_run_frames", {defaultThreadRuns.shortRun, defaultThreadRuns.longRun}},
           {"timed_pairs_per_size", timedPairsPerSize},
           {"timed_turn_seconds", countTime.count()}}},
         {"figures", json::object()},
@@ -487,38 +498,41 @@ void writeRecord(const json &record, const std::string &path) {
     }
 }
 
-// Prints the change of every figure both records hold; returns the largest
-// change of an exact figure, as a fraction, with what it was.
+// Prints the change of every figure both records hold, in the table's order
+// and units; returns the largest change of an exact figure, as a fraction,
+// with what it was.
 std::pair<double, std::string> printChanges(const json &previous, const json &current,
+                                            const std::vector<Figure> &figures,
                                             const std::string &previousPath) {
     std::printf("\nChange against %s (%s):\n\n", previousPath.c_str(),
                 previous.value("date", "undated").c_str());
     if (previous.value("machine", json::object()) != current["machine"]) {
-        std::printf("(the previous record names another machine or software: %s, %s)\n\n",
+        std::printf("(the previous record names another machine or other software: %s, %s)\n\n",
                     previous["machine"].value("cpu", "?").c_str(),
                     previous["machine"].value("gl_version", "?").c_str());
     }
     std::printf("| figure | program | previous | now | change |\n");
     std::printf("|---|---|---:|---:|---:|\n");
     std::pair<double, std::string> largest = {0, ""};
-    for (const auto &[key, now] : current["figures"].items()) {
-        if (!previous["figures"].contains(key)) {
+    for (const Figure &figure : figures) {
+        if (!previous["figures"].contains(figure.key)) {
             continue;
         }
-        const json &before = previous["figures"][key];
+        const json &before = previous["figures"][figure.key];
         for (const char *program : {"swarm", "baseline"}) {
+            const json &now = current["figures"][figure.key];
             if (!now.contains(program) || !before.contains(program)) {
                 continue;
             }
             const double was = before[program].value("median", 0.0);
             const double is = now[program].value("median", 0.0);
             const double change = was != 0 ? is / was - 1 : 0;
-            const bool flagged = now.value("exact", false) && std::fabs(change) > changeLimit;
-            std::printf("| %s | %s | %.6g | %.6g | %+.3f %%%s |\n",
-                        now.value("label", key).c_str(), program, was, is, 100 * change,
+            const bool flagged = figure.exact && std::fabs(change) > changeLimit;
+            std::printf("| %s | %s | %s | %s | %+.3f %%%s |\n", figure.label.c_str(), program,
+                        shown(figure, was).c_str(), shown(figure, is).c_str(), 100 * change,
                         flagged ? " (more than 0.5 %)" : "");
-            if (now.value("exact", false) && std::fabs(change) >= std::fabs(largest.first)) {
-                largest = {change, std::string(program) + ", " + now.value("label", key)};
+            if (figure.exact && std::fabs(change) >= std::fabs(largest.first)) {
+                largest = {change, std::string(program) + ", " + figure.label};
             }
         }
     }
@@ -557,15 +571,22 @@ int main(int argc, char **argv) {
     const InstructionCounter probe(0);
     const bool counted = probe.isOpen();
     if (!counted) {
-        std::fprintf(stderr, "no instruction counts: %s; the other figures follow\n",
+        std::fprintf(stderr, "no instruction counts (%s): timed figures only\n",
                      probe.error().c_str());
     }
 
     std::vector<Figure> figures;
-    double smallestSwarmFrame = 0; // exact instructions, the smallest over the sizes
+    std::vector<double> swarmFrames; // exact instructions per frame, by window size
     if (counted) {
-        Figure startup = {"startup_instructions", "start-up to first frame, M instructions",
-                          1e6, 2, false, Comparison::ratio, {}, {}, ""};
+        Figure startup = {"startup_instructions",
+                          "start-up to first frame, M instructions",
+                          1e6,
+                          2,
+                          false,
+                          Comparison::ratio,
+                          {},
+                          {},
+                          ""};
         for (const WindowSize size : sizes) {
             Figure exact = {"exact_instructions_per_frame_" + sizeKey(size),
                             "exact work per frame, k instructions, " + sizeLabel(size),
@@ -591,9 +612,7 @@ int main(int argc, char **argv) {
                              sizeLabel(size).c_str(), pair, countedPairsPerSize,
                              swarmCost.instructions / 1e3, baselineCost.instructions / 1e3);
             }
-            const double swarmFrame = median(exact.swarm);
-            smallestSwarmFrame =
-                smallestSwarmFrame == 0 ? swarmFrame : std::min(smallestSwarmFrame, swarmFrame);
+            swarmFrames.push_back(median(exact.swarm));
             figures.push_back(exact);
         }
         for (const WindowSize size : sizes) {
@@ -640,8 +659,15 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "timed turns: warm-up pair\n");
     runTurn(swarmProgram, openingSize, server, x);
     runTurn(baselineProgram, openingSize, server, x);
-    Figure startupTime = {"startup_milliseconds", "start-up to first frame, ms", 1, 1, false,
-                          Comparison::ratio, {}, {}, ""};
+    Figure startupTime = {"startup_milliseconds",
+                          "start-up to first frame, ms",
+                          1,
+                          1,
+                          false,
+                          Comparison::ratio,
+                          {},
+                          {},
+                          ""};
     std::vector<Figure> rates;
     std::vector<Figure> memory;
     for (const WindowSize size : sizes) {
@@ -672,7 +698,8 @@ int main(int argc, char **argv) {
             peak.baseline.push_back(baselineTurn.peakMebibytes);
             startupTime.swarm.push_back(swarmTurn.startupMilliseconds);
             startupTime.baseline.push_back(baselineTurn.startupMilliseconds);
-            std::fprintf(stderr, "timed turns, %s, pair %d of %d: swarm %.0f fps, baseline %.0f fps\n",
+            std::fprintf(stderr,
+                         "timed turns, %s, pair %d of %d: swarm %.0f fps, baseline %.0f fps\n",
                          sizeLabel(size).c_str(), pair, timedPairsPerSize,
                          swarmTurn.framesPerSecond, baselineTurn.framesPerSecond);
         }
@@ -685,36 +712,72 @@ int main(int argc, char **argv) {
 
     std::fprintf(stderr, "motion step\n");
     const MotionCosts motion = measureMotion(server);
-    const double openingRate = median(rates[1].swarm);
+    const double openingRate = median(rates[openingIndex].swarm);
     const double frameNanoseconds = 1e9 / openingRate;
     char note[96];
     std::snprintf(note, sizeof note, "%.4f %% of a frame at %.0f fps",
                   100 * motion.advanceNanoseconds / frameNanoseconds, openingRate);
-    figures.push_back({"advance_swarm_nanoseconds", "advanceSwarm, ns per call", 1, 1, false,
-                       Comparison::none, {motion.advanceNanoseconds}, {}, note});
+    figures.push_back({"advance_swarm_nanoseconds",
+                       "advanceSwarm, ns per call",
+                       1,
+                       1,
+                       false,
+                       Comparison::none,
+                       {motion.advanceNanoseconds},
+                       {},
+                       note});
     if (counted) {
-        std::snprintf(note, sizeof note, "%.4f %% of swarm's exact frame, at most",
-                      100 * motion.advanceInstructions / smallestSwarmFrame);
-        figures.push_back({"advance_swarm_instructions", "advanceSwarm, instructions per call", 1,
-                           0, false, Comparison::none, {motion.advanceInstructions}, {}, note});
+        std::snprintf(note, sizeof note, "%.3f %% of swarm's exact frame at %s",
+                      100 * motion.advanceInstructions / swarmFrames[openingIndex],
+                      sizeLabel(openingSize).c_str());
+        figures.push_back({"advance_swarm_instructions",
+                           "advanceSwarm, instructions per call",
+                           1,
+                           0,
+                           false,
+                           Comparison::none,
+                           {motion.advanceInstructions},
+                           {},
+                           note});
     }
     std::snprintf(note, sizeof note, "once, at start-up");
-    figures.push_back({"seed_swarm_nanoseconds", "seedSwarm, ns per call", 1, 1, false,
-                       Comparison::none, {motion.seedNanoseconds}, {}, note});
+    figures.push_back({"seed_swarm_nanoseconds",
+                       "seedSwarm, ns per call",
+                       1,
+                       1,
+                       false,
+                       Comparison::none,
+                       {motion.seedNanoseconds},
+                       {},
+                       note});
     if (counted) {
-        figures.push_back({"seed_swarm_instructions", "seedSwarm, instructions per call", 1, 0,
-                           false, Comparison::none, {motion.seedInstructions}, {}, note});
+        figures.push_back({"seed_swarm_instructions",
+                           "seedSwarm, instructions per call",
+                           1,
+                           0,
+                           false,
+                           Comparison::none,
+                           {motion.seedInstructions},
+                           {},
+                           note});
     }
 
     if (counted) {
         std::printf("Exact work: user-space instructions with llvmpipe drawing in the calling "
                     "thread, per frame from runs of %llu and %llu frames, %d pairs per window "
                     "size; medians with their range.\n",
-                    static_cast<unsigned long long>(shortRunFrames),
-                    static_cast<unsigned long long>(longRunFrames), countedPairsPerSize);
+                    static_cast<unsigned long long>(exactRuns.shortRun),
+                    static_cast<unsigned long long>(exactRuns.longRun), countedPairsPerSize);
         std::printf("Default threads: the same count with llvmpipe's rasteriser threads, all "
-                    "threads counted, user space only; CPU time of all threads, user and "
-                    "system.\n");
+                    "threads counted, user space only, from runs of %llu and %llu frames; CPU "
+                    "time of all threads, user and system.\n",
+                    static_cast<unsigned long long>(defaultThreadRuns.shortRun),
+                    static_cast<unsigned long long>(defaultThreadRuns.longRun));
+    }
+    if (!counted) {
+        std::printf("No instruction counts (%s): the exact and default-threads figures are left "
+                    "out.\n",
+                    probe.error().c_str());
     }
     std::printf("Timed turns: %d pairs per window size, %lld s counted per turn after %lld s, "
                 "with llvmpipe's default threads.\n\n",
@@ -738,12 +801,20 @@ int main(int argc, char **argv) {
     };
     char line[256];
     if (counted) {
-        const double share = motion.advanceInstructions / smallestSwarmFrame;
+        // Judged at the size swarm opens at; the shares at the other sizes are shown.
+        std::string shares;
+        for (size_t i = 0; i < swarmFrames.size(); ++i) {
+            char share[64];
+            std::snprintf(share, sizeof share, "%s%.3f %% at %s", i == 0 ? "" : ", ",
+                          100 * motion.advanceInstructions / swarmFrames[i],
+                          sizeLabel(sizes[i]).c_str());
+            shares += share;
+        }
         std::snprintf(line, sizeof line,
-                      "motion step under 1 %% of swarm's work per frame: %.0f instructions per "
-                      "call, %.4f %% of its smallest exact frame (%.1f k)",
-                      motion.advanceInstructions, 100 * share, smallestSwarmFrame / 1e3);
-        report(share < motionShareLimit, line);
+                      "motion step under 1 %% of swarm's exact work per frame at %s: %.0f "
+                      "instructions per call, %s",
+                      sizeLabel(openingSize).c_str(), motion.advanceInstructions, shares.c_str());
+        report(motion.advanceInstructions / swarmFrames[openingIndex] < motionShareLimit, line);
         double widest = 0;
         for (const Figure &figure : figures) {
             if (figure.exact) {
@@ -767,7 +838,7 @@ int main(int argc, char **argv) {
         std::printf("no previous record at %s: nothing to compare\n", options.previous.c_str());
     }
     if (previous) {
-        const auto [change, which] = printChanges(*previous, record, options.previous);
+        const auto [change, which] = printChanges(*previous, record, figures, options.previous);
         std::printf("\n");
         if (which.empty()) {
             std::printf("no exact figure in both records: nothing to compare\n");

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "harness/private_window.h"
 #include "input/input.h"
-#include "support/glut_window.h"
 #include "swarm/swarm.h"
 
 namespace {
@@ -34,7 +34,7 @@ constexpr int escape = 27;
 
 class Input : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openGlutWindow(); }
+    static void SetUpTestSuite() { openPrivateProgramWindow(); }
     void SetUp() override { swarm = SwarmState{}; }
 
     // The redraw requests one call makes.

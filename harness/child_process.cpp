@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -108,8 +109,9 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
         rusage usage{};
         if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
             status_ = status;
-            cpuSeconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            cpuSeconds_ =
+                static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         } else if (std::chrono::steady_clock::now() >= deadline) {
             break;
         } else {
@@ -130,6 +132,13 @@ long ChildProcess::residentKiB() const { return statusKiB(pid_, "VmRSS:"); }
 long ChildProcess::peakResidentKiB() const { return statusKiB(pid_, "VmHWM:"); }
 
 double ChildProcess::cpuSeconds() const { return cpuSeconds_; }
+
+std::string preloading(const std::string &library) {
+    const char *inherited = std::getenv("LD_PRELOAD");
+    return "LD_PRELOAD=" + (inherited != nullptr && *inherited != '\0'
+                                ? std::string(inherited) + ":" + library
+                                : library);
+}
 
 std::string describeStatus(int status) {
     if (WIFEXITED(status)) {
