@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -152,9 +153,43 @@ private:
     SwapRecord *record_ = nullptr;
 };
 
-std::vector<std::string> environmentFor(const SharedSwapRecord &record, Drawing drawing) {
+// Mesa's shader cache for the programs under benchmark: a directory of the
+// benchmark's own, so that every start reads the same cache whatever the
+// user's holds. The first run of each program fills it.
+class ShaderCache {
+public:
+    ShaderCache() {
+        std::string pattern = std::string(P_tmpdir) + "/swarm-bench-shaders-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            fail("cannot make a shader cache directory");
+        }
+        path_ = pattern;
+    }
+    ~ShaderCache() { std::filesystem::remove_all(path_); }
+    ShaderCache(const ShaderCache &) = delete;
+    ShaderCache &operator=(const ShaderCache &) = delete;
+
+    std::string environmentEntry() const { return "MESA_SHADER_CACHE_DIR=" + path_; }
+
+private:
+    std::string path_;
+};
+// In place of the cache: a cold start, compiling every shader afresh.
+constexpr const char *noShaderCache = "MESA_SHADER_CACHE_DISABLE=true";
+
+// Where every program runs: the display, the benchmark's connection to it, and
+// the shader cache.
+struct Stage {
+    const VirtualDisplay &server;
+    XClient &x;
+    const ShaderCache &shaderCache;
+};
+
+std::vector<std::string> environmentFor(const SharedSwapRecord &record, Drawing drawing,
+                                        const std::string &shaderCacheEntry) {
     std::vector<std::string> environment = {preloading(SWAP_COUNTER_LIBRARY),
-                                            std::string(swapRecordVariable) + "=" + record.path()};
+                                            std::string(swapRecordVariable) + "=" + record.path(),
+                                            shaderCacheEntry};
     if (drawing == Drawing::callingThread) {
         environment.emplace_back("LP_NUM_THREADS=0");
     }
@@ -203,11 +238,13 @@ struct Turn {
 
 // Starts the program, times its first frame, resizes its window to `size`,
 // lets it settle, then counts the frames it presents.
-Turn runTurn(const Program &program, WindowSize size, const VirtualDisplay &server, XClient &x) {
+Turn runTurn(const Program &program, WindowSize size, const Stage &stage) {
+    XClient &x = stage.x;
     const SharedSwapRecord record;
     const std::uint64_t started = monotonicNanoseconds();
-    ChildProcess child(program.path, {programName}, server.name(),
-                       environmentFor(record, Drawing::defaultThreads));
+    ChildProcess child(
+        program.path, {programName}, stage.server.name(),
+        environmentFor(record, Drawing::defaultThreads, stage.shaderCache.environmentEntry()));
 
     const Window window = x.waitForWindow(child.pid(), startTimeout);
     if (window == None || !waitUntil([&] { return record.swaps() > 0; }, startTimeout)) {
@@ -243,14 +280,18 @@ struct CountedRun {
 
 // Starts the program with a counter on it from its exec, reads the count while
 // its first frame is held, resizes its window to `size`, and lets it run until
-// it ends itself as frame `frames` returns.
+// it ends itself as frame `frames` returns. A cold start reads no shader cache.
 CountedRun runCounted(const Program &program, WindowSize size, std::uint64_t frames,
-                      Drawing drawing, const VirtualDisplay &server, XClient &x) {
+                      Drawing drawing, const Stage &stage, bool coldStart = false) {
+    XClient &x = stage.x;
     SharedSwapRecord record;
     record.holdFirstSwapAndEndAfter(frames);
     std::unique_ptr<InstructionCounter> counter;
-    ChildProcess child(program.path, {programName}, server.name(), environmentFor(record, drawing),
-                       [&](pid_t pid) { counter = std::make_unique<InstructionCounter>(pid); });
+    ChildProcess child(
+        program.path, {programName}, stage.server.name(),
+        environmentFor(record, drawing,
+                       coldStart ? noShaderCache : stage.shaderCache.environmentEntry()),
+        [&](pid_t pid) { counter = std::make_unique<InstructionCounter>(pid); });
     if (counter == nullptr || !counter->isOpen()) {
         fail("cannot count " + std::string(program.name) +
              "'s instructions: " + (counter != nullptr ? counter->error() : "it did not start"));
@@ -291,10 +332,10 @@ struct FrameCost {
 };
 
 FrameCost measureFrameCost(const Program &program, WindowSize size, Drawing drawing,
-                           const VirtualDisplay &server, XClient &x) {
+                           const Stage &stage) {
     const RunLengths lengths = drawing == Drawing::callingThread ? exactRuns : defaultThreadRuns;
-    const CountedRun shortRun = runCounted(program, size, lengths.shortRun, drawing, server, x);
-    const CountedRun longRun = runCounted(program, size, lengths.longRun, drawing, server, x);
+    const CountedRun shortRun = runCounted(program, size, lengths.shortRun, drawing, stage);
+    const CountedRun longRun = runCounted(program, size, lengths.longRun, drawing, stage);
     const auto frames = static_cast<double>(lengths.longRun - lengths.shortRun);
     return {(longRun.instructions - shortRun.instructions) / frames,
             (longRun.cpuSeconds - shortRun.cpuSeconds) / frames, shortRun.startupInstructions};
@@ -568,11 +609,18 @@ int main(int argc, char **argv) {
     XClient x(server.name());
     const Machine machine = describeMachine(x.display());
 
+    const ShaderCache shaderCache;
+    const Stage stage = {server, x, shaderCache};
+
     const InstructionCounter probe(0);
     const bool counted = probe.isOpen();
     if (!counted) {
         std::fprintf(stderr, "no instruction counts (%s): timed figures only\n",
                      probe.error().c_str());
+    } else {
+        std::fprintf(stderr, "counted runs: warm-up pair, filling the shader cache\n");
+        runCounted(swarmProgram, openingSize, exactRuns.shortRun, Drawing::callingThread, stage);
+        runCounted(baselineProgram, openingSize, exactRuns.shortRun, Drawing::callingThread, stage);
     }
 
     std::vector<Figure> figures;
@@ -599,9 +647,9 @@ int main(int argc, char **argv) {
                             ""};
             for (int pair = 1; pair <= countedPairsPerSize; ++pair) {
                 const FrameCost swarmCost =
-                    measureFrameCost(swarmProgram, size, Drawing::callingThread, server, x);
+                    measureFrameCost(swarmProgram, size, Drawing::callingThread, stage);
                 const FrameCost baselineCost =
-                    measureFrameCost(baselineProgram, size, Drawing::callingThread, server, x);
+                    measureFrameCost(baselineProgram, size, Drawing::callingThread, stage);
                 exact.swarm.push_back(swarmCost.instructions);
                 exact.baseline.push_back(baselineCost.instructions);
                 startup.swarm.push_back(swarmCost.startupInstructions);
@@ -636,9 +684,9 @@ int main(int argc, char **argv) {
                           ""};
             for (int pair = 1; pair <= countedPairsPerSize; ++pair) {
                 const FrameCost swarmCost =
-                    measureFrameCost(swarmProgram, size, Drawing::defaultThreads, server, x);
+                    measureFrameCost(swarmProgram, size, Drawing::defaultThreads, stage);
                 const FrameCost baselineCost =
-                    measureFrameCost(baselineProgram, size, Drawing::defaultThreads, server, x);
+                    measureFrameCost(baselineProgram, size, Drawing::defaultThreads, stage);
                 work.swarm.push_back(swarmCost.instructions);
                 work.baseline.push_back(baselineCost.instructions);
                 cpu.swarm.push_back(swarmCost.cpuSeconds);
@@ -654,11 +702,34 @@ int main(int argc, char **argv) {
             figures.push_back(cpu);
         }
         figures.push_back(startup);
+
+        Figure coldStartup = {"cold_startup_instructions",
+                              "start-up to first frame without a shader cache, M instructions",
+                              1e6,
+                              2,
+                              false,
+                              Comparison::ratio,
+                              {},
+                              {},
+                              ""};
+        for (int pair = 1; pair <= countedPairsPerSize; ++pair) {
+            const CountedRun swarmStart =
+                runCounted(swarmProgram, openingSize, 1, Drawing::callingThread, stage, true);
+            const CountedRun baselineStart =
+                runCounted(baselineProgram, openingSize, 1, Drawing::callingThread, stage, true);
+            coldStartup.swarm.push_back(swarmStart.startupInstructions);
+            coldStartup.baseline.push_back(baselineStart.startupInstructions);
+            std::fprintf(stderr,
+                         "cold start, pair %d of %d: swarm %.2f M, baseline %.2f M instructions\n",
+                         pair, countedPairsPerSize, swarmStart.startupInstructions / 1e6,
+                         baselineStart.startupInstructions / 1e6);
+        }
+        figures.push_back(coldStartup);
     }
 
     std::fprintf(stderr, "timed turns: warm-up pair\n");
-    runTurn(swarmProgram, openingSize, server, x);
-    runTurn(baselineProgram, openingSize, server, x);
+    runTurn(swarmProgram, openingSize, stage);
+    runTurn(baselineProgram, openingSize, stage);
     Figure startupTime = {"startup_milliseconds",
                           "start-up to first frame, ms",
                           1,
@@ -690,8 +761,8 @@ int main(int argc, char **argv) {
                        {},
                        ""};
         for (int pair = 1; pair <= timedPairsPerSize; ++pair) {
-            const Turn swarmTurn = runTurn(swarmProgram, size, server, x);
-            const Turn baselineTurn = runTurn(baselineProgram, size, server, x);
+            const Turn swarmTurn = runTurn(swarmProgram, size, stage);
+            const Turn baselineTurn = runTurn(baselineProgram, size, stage);
             rate.swarm.push_back(swarmTurn.framesPerSecond);
             rate.baseline.push_back(baselineTurn.framesPerSecond);
             peak.swarm.push_back(swarmTurn.peakMebibytes);
