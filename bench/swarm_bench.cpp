@@ -465,12 +465,13 @@ std::string comparisonText(const Figure &figure) {
     return "";
 }
 
-void printTable(const std::vector<Figure> &figures, bool counted) {
+void printTable(const std::vector<Figure> &figures) {
     std::printf("| measure | swarm | baseline | swarm against baseline |\n");
     std::printf("|---|---:|---:|---:|\n");
     for (const Figure &figure : figures) {
-        // Ranges for the counted figures, which show how exact they are.
-        const bool withRange = counted && figure.comparison == Comparison::ratio &&
+        // Ranges for the instruction counts of both programs, which show how
+        // exact they are.
+        const bool withRange = figure.comparison == Comparison::ratio &&
                                figure.key.find("instructions") != std::string::npos;
         std::printf("| %s | %s | %s | %s |\n", figure.label.c_str(),
                     shownValues(figure, figure.swarm, withRange).c_str(),
@@ -854,7 +855,7 @@ int main(int argc, char **argv) {
                 "with llvmpipe's default threads.\n\n",
                 timedPairsPerSize, static_cast<long long>(countTime.count()),
                 static_cast<long long>(settleTime.count()));
-    printTable(figures, counted);
+    printTable(figures);
 
     const json record = makeRecord(machine, figures);
     std::optional<json> previous;
