@@ -3,7 +3,7 @@
 # Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check package clean
+.PHONY: all deps build run test check package dist clean
 
 all: build
 
@@ -27,6 +27,10 @@ check: build
 
 package: build
 	cpack --preset dev
+
+# The committed tree as build/swarm-<version>.tar.gz.
+dist: build
+	cmake --build --preset dev --target dist
 
 clean:
 	rm -rf build build-release build-debug build-asan

@@ -70,8 +70,9 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
                                fs::perms::group_read | fs::perms::others_read;
     for (const Installed &file : {
              Installed{"usr/bin/swarm", executable},
-             Installed{"usr/share/applications/swarm.desktop", readable},
-             Installed{"usr/share/icons/hicolor/scalable/apps/swarm.svg", readable},
+             Installed{"usr/share/applications/" SWARM_APP_ID ".desktop", readable},
+             Installed{"usr/share/icons/hicolor/scalable/apps/" SWARM_APP_ID ".svg", readable},
+             Installed{"usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml", readable},
              Installed{"usr/share/man/man6/swarm.6.gz", readable},
              Installed{"usr/share/doc/swarm/copyright", readable},
              Installed{"usr/share/doc/swarm/changelog.gz", readable},
