@@ -5,6 +5,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -20,6 +21,43 @@ bool viewable(Display *display, Window window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) != 0 &&
            attributes.map_state == IsViewable;
+}
+
+// The process whose connection made `window`, as the server knows it (the
+// X-Resource extension); -1 if the server cannot tell.
+pid_t windowPid(Display *display, Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue *ids = nullptr;
+    pid_t pid = -1;
+    if (XResQueryClientIds(display, 1, &spec, &count, &ids) == Success) {
+        for (long i = 0; i < count && pid < 0; ++i) {
+            pid = XResGetClientPid(&ids[i]);
+        }
+        XResClientIdsDestroy(count, ids);
+    }
+    return pid;
+}
+
+// Depth first under `parent`: a viewable window that process `pid` made.
+Window findWindowOf(Display *display, Window parent, pid_t pid) {
+    Window root = 0;
+    Window grandparent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &grandparent, &children, &count) == 0) {
+        return None;
+    }
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        if (viewable(display, children[i]) && windowPid(display, children[i]) == pid) {
+            found = children[i];
+        } else {
+            found = findWindowOf(display, children[i], pid);
+        }
+    }
+    XFree(children);
+    return found;
 }
 
 } // namespace
@@ -52,23 +90,10 @@ std::string XClient::title(Window window) {
     return text;
 }
 
-Window XClient::waitForWindow(const std::string &title, std::chrono::milliseconds timeout) {
+Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        Window found = None;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) !=
-            0) {
-            for (unsigned i = 0; i < count && found == None; ++i) {
-                if (viewable(display_, children[i]) && this->title(children[i]) == title) {
-                    found = children[i];
-                }
-            }
-            XFree(children);
-        }
+        const Window found = findWindowOf(display_, DefaultRootWindow(display_), pid);
         if (found != None) {
             return found;
         }

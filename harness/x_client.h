@@ -6,6 +6,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -42,9 +43,12 @@ public:
 
     Display *display() const { return display_; }
 
-    // The first viewable top-level window whose title is `title`, byte for byte;
-    // None if none appears within `timeout`.
-    Window waitForWindow(const std::string &title, std::chrono::milliseconds timeout);
+    // A viewable window that process `pid` made, as the server knows it
+    // (X-Resource), found anywhere in the tree, so also once a window manager
+    // has reparented it; None if none appears within `timeout`. Matching by
+    // process keeps a test from reading an earlier run's window that has not
+    // yet gone.
+    Window waitForWindow(pid_t pid, std::chrono::milliseconds timeout);
     std::string title(Window window);
     WindowGeometry geometry(Window window);
     // The window's pixels; an empty capture if the window cannot be read.
