@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,14 +116,27 @@ TEST_F(Package, TheProgramIsBuiltHardened) {
         SCOPED_TRACE(mark.meaning);
         const std::string listing = runToEnd({READELF, "--wide", mark.readelfOption, program});
         EXPECT_NE(listing.find(mark.text), std::string::npos) << "no " << mark.text << " in:\n"
-                                                               << listing;
+                                                              << listing;
     }
 }
 
 // What a software centre reads: the metadata, the desktop entry it launches
-// and the icon that entry names, consistent as installed.
-TEST_F(Package, ItsAppStreamMetadataMatchesItsDesktopEntryAndIcon) {
+// and the icon that entry names, all found where they are installed.
+TEST_F(Package, ItsMetadataLeadsToItsDesktopEntryAndIcon) {
     runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
+
+    std::ifstream entry(root / "usr/share/applications/" SWARM_APP_ID ".desktop");
+    ASSERT_TRUE(entry.is_open()) << "no desktop entry named after the id";
+    std::string icon;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.rfind("Icon=", 0) == 0) {
+            icon = line.substr(5);
+        }
+    }
+    EXPECT_EQ(icon, SWARM_APP_ID);
+    EXPECT_TRUE(
+        fs::is_regular_file(root / "usr/share/icons/hicolor/scalable/apps" / (icon + ".svg")))
+        << "no installed icon named " << icon;
 }
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
