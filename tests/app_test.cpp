@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
 // The application shell in-process: the window openWindow makes and the idle
-// step, with GLUT's real redraw request counted on its way (the binary is
-// linked with --wrap=glutPostRedisplay).
+// step, with GLUT's real redraw requests counted on their way.
 #include <gtest/gtest.h>
 
 #include <GL/glut.h>
@@ -11,19 +10,8 @@
 
 #include "app/app.h"
 #include "harness/private_window.h"
+#include "redraw_counter.h"
 #include "swarm/swarm.h"
-
-namespace {
-int redrawRequests = 0;
-}
-
-extern "C" {
-void __real_glutPostRedisplay();
-void __wrap_glutPostRedisplay() {
-    ++redrawRequests;
-    __real_glutPostRedisplay();
-}
-}
 
 namespace {
 
@@ -52,9 +40,9 @@ TEST_F(App, IdleTakesExactlyOneMotionStepAndRequestsOneFrame) {
         const SwarmState oneStepOn = swarm;
         swarm = before;
 
-        const int requestsBefore = redrawRequests;
+        const int requestsBefore = redrawRequests();
         idle();
-        EXPECT_EQ(redrawRequests - requestsBefore, 1);
+        EXPECT_EQ(redrawRequests() - requestsBefore, 1);
         EXPECT_EQ(std::memcmp(&swarm, &oneStepOn, sizeof swarm), 0);
     }
 }

@@ -144,16 +144,15 @@ TEST_F(Program, BeforeThePointerComesTheSwarmKeepsToItsInitialTarget) {
                capture.at(windowWidth - 1, windowHeight - 1) == background;
     }));
     const WindowPoint target = targetOnWindow(0, 0);
+    // A second of frames, and at least five captures however slow they are.
     const auto end = std::chrono::steady_clock::now() + 1s;
-    int captures = 0;
-    do {
+    for (int captures = 0;
+         (captures < 5 || std::chrono::steady_clock::now() < end) && !HasFailure(); ++captures) {
         const Capture capture = x.capture(swarm.window());
         ASSERT_EQ(capture.width, windowWidth);
         EXPECT_EQ(coverageAround(capture, target).strays, 0)
             << "cube pixels beyond the reach of world (-60, 40)";
-        ++captures;
-    } while (std::chrono::steady_clock::now() < end && !HasFailure());
-    EXPECT_GE(captures, 5);
+    }
 }
 
 // Every frame the program draws is exactly one motion step on from the one
