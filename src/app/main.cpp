@@ -12,6 +12,8 @@
 
 #include <GL/glut.h>
 
+#include <csignal>
+
 #include "input/input.h"
 #include "render/render.h"
 #include "swarm/swarm.h"
@@ -31,6 +33,10 @@ const char *windowTitle(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // A write to an X connection the server has just closed then fails with
+    // EPIPE, and Xlib's lost-connection handler reports it and exits with
+    // status 1, instead of SIGPIPE killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
     // Set after glutInit, so they override any -geometry GLUT was given.
