@@ -5,8 +5,8 @@
 // and swaps.
 #include <GL/glut.h>
 
+#include "app/app.h"
 #include "render/render.h"
-#include "support/glut_window.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void clearAndSwap() {
 } // namespace
 
 int main(int argc, char **argv) {
-    createProgramWindow(argc, argv, "swarm"); // swarm's title when the benchmark starts it
+    openWindow(argc, argv);
 
     glutReshapeFunc(reshape); // swarm's own projection
     glutIdleFunc(glutPostRedisplay);

@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/glut_window.h"
-#include "support/temporary_file.h"
-#include "support/virtual_display.h"
-#include "support/x_client.h"
+#include "app/app.h"
+#include "harness/child_process.h"
+#include "harness/temporary_file.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
 #include "swap_record.h"
 
 namespace {
@@ -47,8 +47,8 @@ struct Program {
 };
 constexpr Program swarmProgram = {SWARM_EXECUTABLE, "swarm"};
 constexpr Program baselineProgram = {BASELINE_EXECUTABLE, "baseline"};
-// Both windows carry this title, so the benchmark finds either the same way.
-constexpr const char *windowTitle = "swarm";
+// Both programs are started by this name, which becomes their window title.
+constexpr const char *programName = "swarm";
 
 struct Turn {
     double framesPerSecond = 0;
@@ -100,9 +100,9 @@ Turn runTurn(const Program &program, WindowSize size, const VirtualDisplay &serv
                                                   std::string(swapRecordVariable) + "=" +
                                                       record.path()};
     const std::uint64_t started = monotonicNanoseconds();
-    ChildProcess child(program.path, {windowTitle}, server.name(), environment);
+    ChildProcess child(program.path, {programName}, server.name(), environment);
 
-    const Window window = x.waitForWindow(windowTitle, startTimeout);
+    const Window window = x.waitForWindow(child.pid(), startTimeout);
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (record.swaps() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);

@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
 // The key map over both channels and the pointer callback, with GLUT's real
-// redraw request counted on its way (the binary is linked with
-// --wrap=glutPostRedisplay).
+// redraw requests counted on their way.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
@@ -12,21 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "harness/private_window.h"
 #include "input/input.h"
-#include "support/glut_window.h"
+#include "redraw_counter.h"
 #include "swarm/swarm.h"
-
-namespace {
-int redrawRequests = 0;
-}
-
-extern "C" {
-void __real_glutPostRedisplay();
-void __wrap_glutPostRedisplay() {
-    ++redrawRequests;
-    __real_glutPostRedisplay();
-}
-}
 
 namespace {
 
@@ -34,14 +22,14 @@ constexpr int escape = 27;
 
 class Input : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openGlutWindow(); }
+    static void SetUpTestSuite() { openPrivateProgramWindow(); }
     void SetUp() override { swarm = SwarmState{}; }
 
     // The redraw requests one call makes.
     template <typename Call> int requestsOf(Call call) {
-        const int before = redrawRequests;
+        const int before = redrawRequests();
         call();
-        return redrawRequests - before;
+        return redrawRequests() - before;
     }
 };
 
@@ -117,8 +105,8 @@ TEST_F(Input, KeysChangeNothingInTheSwarm) {
     EXPECT_EQ(std::memcmp(&swarm, &before, sizeof swarm), 0);
 }
 
-// Escape needs no window: it ends the process before any GLUT call. (Run with
-// no window open, the forked child leaves no X connection behind to disturb.)
+// Escape needs no window: it ends the process before any GLUT call. The child
+// is a fresh run of this binary, with no window or X connection of its own.
 TEST(InputDeathTest, EscapeEndsTheProcessAtOnceWithStatusZero) {
     EXPECT_EXIT(
         {

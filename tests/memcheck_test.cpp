@@ -21,10 +21,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/temporary_file.h"
-#include "support/virtual_display.h"
-#include "support/x_client.h"
+#include "harness/child_process.h"
+#include "harness/running_swarm.h"
+#include "harness/temporary_file.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool framesFollow(XClient &x, Window window, int count) {
 
 TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
     const TemporaryFile report("memcheck");
-    const std::string executable = std::filesystem::canonical(SWARM_EXECUTABLE).string();
+    const std::string executable = std::filesystem::canonical(builtSwarm).string();
 
     VirtualDisplay server;
     XClient x(server.name());
@@ -103,7 +104,7 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
                               "--xml-file=" + report.path(), "--track-origins=yes",
                               "--leak-check=full", "--show-leak-kinds=definite", executable},
                              server.name());
-        const Window window = x.waitForWindow(executable, 120s);
+        const Window window = x.waitForWindow(program.pid(), 120s);
         ASSERT_NE(window, static_cast<Window>(None)) << program.standardError();
         // Frames come slowly under valgrind: each stage waits for new ones.
         x.movePointer(600, 400);

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/virtual_display.h"
-#include "support/x_client.h"
+#include "harness/running_swarm.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
 
 namespace {
 
@@ -99,31 +99,18 @@ TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
     VirtualDisplay server;
     XClient x{server.name()};
-    ChildProcess program((root / "usr/bin/swarm").string(), {"swarm"}, server.name());
-    const Window window = x.waitForWindow("swarm", 20s);
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window titled \"swarm\"";
+    RunningSwarm swarm(x, server.name(), {"swarm"}, {}, (root / "usr/bin/swarm").string());
+    const Window window = swarm.window();
+    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    EXPECT_EQ(x.title(window), "swarm");
     const WindowGeometry geometry = x.geometry(window);
-    EXPECT_EQ(geometry.width, 1280);
-    EXPECT_EQ(geometry.height, 1024);
+    EXPECT_EQ(geometry.width, windowWidth);
+    EXPECT_EQ(geometry.height, windowHeight);
 
     // The pointer at (600, 400) brings the swarm to the middle of the window.
     x.movePointer(600, 400);
-    bool drawsCubes = false;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!drawsCubes && std::chrono::steady_clock::now() < deadline) {
-        const Capture capture = x.capture(window);
-        for (std::uint32_t pixel : capture.pixels) {
-            drawsCubes = drawsCubes || (pixel != 0x0000FF && pixel != 0);
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_TRUE(drawsCubes) << "nothing but the background after 10 s";
-
-    ASSERT_TRUE(program.running());
-    x.tapKey(XK_Escape);
-    const auto status = program.waitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after Escape";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+    EXPECT_TRUE(swarm.gathersAround(600, 400)) << "the installed program draws no swarm";
+    EXPECT_EQ(swarm.quitWithEscape(), "");
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "harness/private_window.h"
+#include "harness/view.h"
 #include "render/render.h"
-#include "support/glut_window.h"
 #include "swarm/swarm.h"
 
 // The test binary is linked with --wrap for these calls: each is recorded while
@@ -126,7 +128,7 @@ GLint getInteger(GLenum name) {
 
 class Renderer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openGlutWindow(); }
+    static void SetUpTestSuite() { openPrivateProgramWindow(); }
     void SetUp() override {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -239,18 +241,15 @@ TEST_F(Renderer, ReshapeSetsTheViewportAndA70DegreePerspective) {
     }
 }
 
-// Where the test's own projection puts a world point on the 1280 x 1024 window,
-// in pixels from the bottom-left corner.
+// Where the view puts a world point on the 1280 x 1024 window, in pixels from
+// the bottom-left corner, as the frame read back is laid out.
 struct Pixel {
     double x;
     double y;
 };
 Pixel project(double worldX, double worldY) {
-    const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
-    const double aspect = static_cast<double>(windowWidth) / windowHeight;
-    const double distance = 50.0;
-    return {(cotangent / aspect * worldX / distance + 1.0) * windowWidth / 2.0,
-            (cotangent * worldY / distance + 1.0) * windowHeight / 2.0};
+    const WindowPoint onWindow = worldToWindow(worldX, worldY);
+    return {onWindow.x, windowHeight - onWindow.y};
 }
 
 struct Rgb {
@@ -370,6 +369,26 @@ TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
     display();
     recording = false;
     EXPECT_EQ(calls, expected);
+}
+
+// OpenGL keeps light positions in eye space: lights given again under the
+// camera's transform would move.
+TEST_F(Renderer, TheLightsStayWhereInitSceneSetThemRelativeToTheEye) {
+    initScene();
+    const auto positions = [] {
+        return std::vector<std::vector<float>>{light(GL_LIGHT0, GL_POSITION, 4),
+                                               light(GL_LIGHT1, GL_POSITION, 4),
+                                               light(GL_LIGHT2, GL_POSITION, 4)};
+    };
+    const auto afterInit = positions();
+    reshape(windowWidth, windowHeight);
+    EXPECT_EQ(positions(), afterInit) << "after reshape";
+    double worldX[SWARM_SIZE];
+    double worldY[SWARM_SIZE];
+    placeKnownSwarm(worldX, worldY);
+    display();
+    display();
+    EXPECT_EQ(positions(), afterInit) << "after two frames";
 }
 
 } // namespace

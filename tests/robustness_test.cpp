@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/virtual_display.h"
-#include "support/x_client.h"
+#include "harness/running_swarm.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class Robustness : public ::testing::Test {
 protected:
     // Starts swarm with the argument vector `args` on `server`.
     void start(const std::vector<std::string> &args, const VirtualDisplay &server) {
-        program = std::make_unique<ChildProcess>(SWARM_EXECUTABLE, args, server.name());
+        program = std::make_unique<ChildProcess>(builtSwarm, args, server.name());
     }
 
     // The wait status once it ends within `timeout`; fails the test otherwise.
@@ -42,22 +42,22 @@ protected:
         return status.value_or(-1);
     }
 
-    // Opens the window where and as large as the program always does, and
-    // ends it with Escape and status 0, printing nothing.
-    void expectItsWindowAndAQuietEscape(XClient &x, const std::string &title) {
-        const Window window = x.waitForWindow(title, 20s);
-        ASSERT_NE(window, static_cast<Window>(None)) << "no window with the expected title";
+    // Starts swarm with `args` on the display `x` is connected to; it must open
+    // its window titled `title` where and as large as it always does, and end
+    // with Escape and status 0, printing nothing.
+    static void expectItsWindowAndAQuietEscape(XClient &x, const VirtualDisplay &server,
+                                               const std::vector<std::string> &args,
+                                               const std::string &title) {
+        RunningSwarm swarm(x, server.name(), args);
+        const Window window = swarm.window();
+        ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+        EXPECT_EQ(x.title(window), title);
         const WindowGeometry geometry = x.geometry(window);
         EXPECT_EQ(geometry.x, 0);
         EXPECT_EQ(geometry.y, 0);
-        EXPECT_EQ(geometry.width, 1280);
-        EXPECT_EQ(geometry.height, 1024);
-        x.movePointer(600, 400);
-        x.tapKey(XK_Escape);
-        const int status = exitStatus(10s);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describeStatus(status);
-        EXPECT_EQ(program->standardOutput(), "");
-        EXPECT_EQ(program->standardError(), "");
+        EXPECT_EQ(geometry.width, windowWidth);
+        EXPECT_EQ(geometry.height, windowHeight);
+        EXPECT_EQ(swarm.quitWithEscape(), "");
     }
 
     std::unique_ptr<ChildProcess> program;
@@ -134,7 +134,7 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
             {
                 // The test's own connection must close before its server goes.
                 XClient x(server.name());
-                ASSERT_NE(x.waitForWindow("swarm", 20s), static_cast<Window>(None));
+                ASSERT_NE(x.waitForWindow(program->pid(), 20s), static_cast<Window>(None));
             }
             std::this_thread::sleep_for(delay);
             server.kill();
@@ -182,8 +182,7 @@ TEST_F(Robustness, GeometryOptionsChangeNeitherTheWindowsSizeNorItsPosition) {
     XClient x(server.name());
     for (const char *geometry : {"300x200+50+60", "1x1", "+700+500", "-0-0", "4000x3000-100+20"}) {
         SCOPED_TRACE(std::string("-geometry ") + geometry);
-        start({"swarm", "-geometry", geometry}, server);
-        expectItsWindowAndAQuietEscape(x, "swarm");
+        expectItsWindowAndAQuietEscape(x, server, {"swarm", "-geometry", geometry}, "swarm");
     }
 }
 
@@ -193,8 +192,8 @@ TEST_F(Robustness, GeometryOptionsChangeNeitherTheWindowsSizeNorItsPosition) {
 TEST_F(Robustness, UnknownOptionsAreIgnored) {
     VirtualDisplay server;
     XClient x(server.name());
-    start({"swarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}, server);
-    expectItsWindowAndAQuietEscape(x, "swarm");
+    expectItsWindowAndAQuietEscape(
+        x, server, {"swarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}, "swarm");
 }
 
 // The name is the title byte for byte, however long and whatever its encoding.
@@ -216,8 +215,7 @@ TEST_F(Robustness, OddProgramNamesBecomeTheTitleUnchanged) {
     XClient x(server.name());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        start({c.name}, server);
-        expectItsWindowAndAQuietEscape(x, c.name);
+        expectItsWindowAndAQuietEscape(x, server, {c.name}, c.name);
     }
 }
 

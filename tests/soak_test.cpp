@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/temporary_file.h"
-#include "support/virtual_display.h"
-#include "support/x_client.h"
+#include "harness/running_swarm.h"
+#include "harness/temporary_file.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
 
 namespace {
 
@@ -75,14 +75,6 @@ const unsigned long specialKeys[] = {
 // Keys on the ordinary channel besides every printable character.
 const unsigned long controlKeys[] = {XK_Return, XK_Tab, XK_BackSpace, XK_Delete};
 
-// The probe, after whatever the test itself was given to preload.
-std::string preloads() {
-    const char *inherited = std::getenv("LD_PRELOAD");
-    return inherited != nullptr && *inherited != '\0'
-               ? std::string(inherited) + ":" + GL_ERROR_PROBE
-               : GL_ERROR_PROBE;
-}
-
 class Soak : public ::testing::Test {
 protected:
     unsigned long randomKey() {
@@ -124,7 +116,7 @@ protected:
     // Random actions until `end`, or until the program ends.
     void randomInputUntil(std::chrono::steady_clock::time_point end, Window window,
                           bool everything) {
-        while (std::chrono::steady_clock::now() < end && program->running()) {
+        while (std::chrono::steady_clock::now() < end && program->process().running()) {
             randomAction(window, everything);
             std::this_thread::sleep_for(std::chrono::microseconds(pick(0, 3000)));
         }
@@ -132,13 +124,13 @@ protected:
 
     void resize(Window window, unsigned width, unsigned height) {
         x.resize(window, width, height);
-        windowWidth = static_cast<int>(width);
-        windowHeight = static_cast<int>(height);
+        currentWidth = static_cast<int>(width);
+        currentHeight = static_cast<int>(height);
     }
 
     void pointIntoWindow() {
-        x.movePointer(pick(0, std::min(windowWidth, screenWidth) - 1),
-                      pick(0, std::min(windowHeight, screenHeight) - 1));
+        x.movePointer(pick(0, std::min(currentWidth, screenWidth) - 1),
+                      pick(0, std::min(currentHeight, screenHeight) - 1));
     }
 
     // At the sample size with the pointer still, after a few frames.
@@ -147,7 +139,7 @@ protected:
         x.movePointer(600, 400);
         x.sync();
         std::this_thread::sleep_for(300ms);
-        return program->residentKiB();
+        return program->process().residentKiB();
     }
 
     template <typename Number> Number pick(Number low, Number high) {
@@ -156,21 +148,21 @@ protected:
 
     VirtualDisplay server{std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};
     XClient x{server.name()};
-    std::unique_ptr<ChildProcess> program;
+    std::unique_ptr<RunningSwarm> program;
     TemporaryFile glLog{"gl-errors"};
     std::mt19937 random;
-    int windowWidth = static_cast<int>(sampleWidth);
-    int windowHeight = static_cast<int>(sampleHeight);
+    int currentWidth = static_cast<int>(sampleWidth);
+    int currentHeight = static_cast<int>(sampleHeight);
 };
 
 TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     const unsigned seed = std::random_device{}();
     random.seed(seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
-    program = std::make_unique<ChildProcess>(
-        SWARM_EXECUTABLE, std::vector<std::string>{"swarm"}, server.name(),
-        std::vector<std::string>{"LD_PRELOAD=" + preloads(), "SWARM_GL_ERROR_LOG=" + glLog.path()});
-    const Window window = x.waitForWindow("swarm", 20s);
+    program = std::make_unique<RunningSwarm>(
+        x, server.name(), std::vector<std::string>{"swarm"},
+        std::vector<std::string>{preloading(GL_ERROR_PROBE), "SWARM_GL_ERROR_LOG=" + glLog.path()});
+    const Window window = program->window();
     ASSERT_NE(window, static_cast<Window>(None));
 
     // The extremes first, so that whatever serving them costs is paid well
@@ -185,12 +177,14 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     const auto duration = soakDuration();
     const auto start = std::chrono::steady_clock::now();
     randomInputUntil(start + duration / 2, window, true);
-    ASSERT_TRUE(program->running()) << "ended during the run: " << program->standardError();
+    ASSERT_TRUE(program->process().running())
+        << "ended during the run: " << program->process().standardError();
 
     std::vector<long> resident = {residentAtSampleSize(window)};
     for (int sample = 1; sample <= samples; ++sample) {
         randomInputUntil(start + duration / 2 + duration * sample / (2 * samples), window, false);
-        ASSERT_TRUE(program->running()) << "ended during the run: " << program->standardError();
+        ASSERT_TRUE(program->process().running())
+            << "ended during the run: " << program->process().standardError();
         resident.push_back(residentAtSampleSize(window));
     }
     std::string figures;
@@ -204,18 +198,9 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     }
 
     const Capture first = x.capture(window);
-    bool changed = false;
-    for (int attempt = 0; attempt < 250 && !changed; ++attempt) {
-        std::this_thread::sleep_for(20ms);
-        changed = !(x.capture(window) == first);
-    }
-    EXPECT_TRUE(changed) << "the picture stopped changing";
-
-    x.tapKey(XK_Escape);
-    const auto status = program->waitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after Escape";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
-    EXPECT_EQ(program->standardError(), "");
+    EXPECT_TRUE(program->eventually([&](const Capture &later) { return !(later == first); }, 5s))
+        << "the picture stopped changing";
+    EXPECT_EQ(program->quitWithEscape(), "");
     EXPECT_EQ(glLog.contents(), "checking\n") << "the probe saw no swap, or OpenGL errors";
 }
 

@@ -6,10 +6,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "swarm/swarm.h"
+
+// The tilt generator, which the model keeps out of its interface.
+int drawRandom();
 
 namespace {
 
@@ -65,15 +71,23 @@ protected:
     void SetUp() override { swarm = SwarmState{}; }
 };
 
-TEST(SwarmAtLoad, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
-    const SwarmState zero{};
-    EXPECT_EQ(std::memcmp(&swarm, &zero, sizeof swarm), 0);
-    seedSwarm();
-    for (int i = 0; i < SWARM_SIZE; ++i) {
-        EXPECT_EQ(swarm.memberX[i], 0.0f);
-        EXPECT_EQ(swarm.memberY[i], 0.0f);
-    }
-    EXPECT_EQ(swarm.phase, 0.0f);
+// Checked in a fresh process (a death test's child runs the binary anew), so
+// whatever ran before in this one does not matter.
+TEST(SwarmAtLoadDeathTest, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
+    EXPECT_EXIT(
+        {
+            const SwarmState zero{};
+            bool zeroAtLoad = std::memcmp(&swarm, &zero, sizeof swarm) == 0;
+            seedSwarm();
+            bool positionsAtOrigin = swarm.phase == 0.0f;
+            for (int i = 0; i < SWARM_SIZE; ++i) {
+                positionsAtOrigin &= swarm.memberX[i] == 0.0f && swarm.memberY[i] == 0.0f;
+            }
+            std::fprintf(stderr, "%s%s", zeroAtLoad ? "" : "not zero at load; ",
+                         positionsAtOrigin ? "" : "seeding moved the members");
+            std::exit(zeroAtLoad && positionsAtOrigin ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(SwarmModel, FirstAndSecondStepsPlaceMemberZeroAsTheLawSays) {
@@ -223,6 +237,78 @@ TEST_F(SwarmModel, SeedsFromTheCalendarSecondSoRunsInOneSecondTiltAlike) {
     seedSwarmWith(static_cast<std::uint32_t>(before));
     EXPECT_EQ(std::memcmp(swarm.tiltX, first.tiltX, sizeof swarm.tiltX), 0);
     EXPECT_EQ(std::memcmp(swarm.tiltZ, first.tiltZ, sizeof swarm.tiltZ), 0);
+}
+
+// Known values, worked out once from the law apart from this code and checked
+// in: a change in behaviour shows here as a changed value, whatever the test's
+// own statement of the law above says.
+TEST_F(SwarmModel, KnownPositionsAfterChosenStepsAndPointers) {
+    const struct {
+        int steps;
+        int pointerX;
+        int pointerY;
+        int member;
+        float x;
+        float y;
+    } cases[] = {
+        {1, 0, 0, 0, 0.0f, -0x1.4a42ap+2f},                   // (0.0000, -5.1603)
+        {2, 640, 512, 0, 0x1.f7672p+5f, 0x1.6f3028p+5f},      // (62.9254, 45.8985)
+        {1, 600, 400, 9, 0x1.01ea74p+6f, 0x1.3c04a4p+5f},     // (64.4790, 39.5023)
+        {5, 600, 400, 3, 0x1.e3f224p+5f, 0x1.4d006ap+5f},     // (60.4932, 41.6252)
+        {100, 1279, 1023, 7, 0x1.0efef6p+7f, 0x1.8c76b8p+6f}, // (135.4980, 99.1159)
+        {1000, 0, 1023, 5, 0x1.c56f7ep-7f, 0x1.8ad744p+6f},   // (0.0138, 98.7102)
+        {2500, 1, 1, 1, -0x1.6f1e64p+2f, 0x1.b229a4p-1f},     // (-5.7362, 0.8480)
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("member " + std::to_string(c.member) + " after " + std::to_string(c.steps) +
+                     " steps towards (" + std::to_string(c.pointerX) + ", " +
+                     std::to_string(c.pointerY) + ")");
+        swarm = SwarmState{};
+        setPointer(c.pointerX, c.pointerY);
+        for (int step = 0; step < c.steps; ++step) {
+            advanceSwarm();
+        }
+        EXPECT_SAME_FLOAT(swarm.memberX[c.member], c.x);
+        EXPECT_SAME_FLOAT(swarm.memberY[c.member], c.y);
+    }
+}
+
+// FNV-1a over the bits of every position (x of members 0 to 9, then y),
+// little end first, after each of 3000 steps towards a moving pointer.
+TEST_F(SwarmModel, KnownDigestOfEveryPositionOverALongRun) {
+    std::uint64_t digest = 0xcbf29ce484222325u;
+    const auto mix = [&digest](float value) {
+        const std::uint32_t raw = bits(value);
+        for (int byte = 0; byte < 4; ++byte) {
+            digest = (digest ^ ((raw >> (8 * byte)) & 0xFFu)) * 0x100000001b3u;
+        }
+    };
+    for (int step = 0; step < 3000; ++step) {
+        setPointer((step * 37) % 1280, (step * 91) % 1024);
+        advanceSwarm();
+        for (float x : swarm.memberX) {
+            mix(x);
+        }
+        for (float y : swarm.memberY) {
+            mix(y);
+        }
+    }
+    EXPECT_EQ(digest, 0x35bc3eef144bc4cbu);
+    EXPECT_SAME_FLOAT(swarm.phase, 0x1.2c0254p+9f); // 600.018, not 600: single-precision sums
+}
+
+TEST_F(SwarmModel, KnownDrawsAndTiltsForAFixedSeed) {
+    seedSwarmWith(0x5EED1234u);
+    const float tilts[] = {
+        0x1.15758ep+2f, 0x1.6a3056p-1f, 0x1.1719cep+4f, // draws 4817, 786, 19382
+        0x1.534396p+3f, 0x1.be78d4p+4f, 0x1.94ed92p+1f, // draws 11780, 31005, 3515
+    };
+    EXPECT_SAME_FLOAT(swarm.tiltX[0], tilts[0]);
+    EXPECT_SAME_FLOAT(swarm.tiltY[0], tilts[1]);
+    EXPECT_SAME_FLOAT(swarm.tiltZ[0], tilts[2]);
+    EXPECT_SAME_FLOAT(swarm.tiltX[1], tilts[3]);
+    EXPECT_SAME_FLOAT(swarm.tiltY[1], tilts[4]);
+    EXPECT_SAME_FLOAT(swarm.tiltZ[1], tilts[5]);
 }
 
 } // namespace

@@ -10,16 +10,24 @@
 
 namespace {
 
+// The key bindings, complete: every key not handled below does nothing.
+//   move the pointer (no button held)   the swarm follows it
+//   Escape                              quit at once, exit status 0
+//   f, arrow keys                       request a redraw
+// The two channels are separate: 'f' (102) is GLUT_KEY_RIGHT on the special one.
 constexpr int escapeKey = 27;
 
 } // namespace
 
 void handleKey(int key) {
-    if (key == escapeKey) {
+    switch (key) {
+    case escapeKey:
         std::exit(EXIT_SUCCESS);
-    }
-    if (key == 'f') {
+    case 'f':
         glutPostRedisplay();
+        break;
+    default:
+        break;
     }
 }
 

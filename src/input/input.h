@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
 // Input: the GLUT keyboard, special-key and passive-motion callbacks, acting on
-// the key bindings listed at the top of app/main.cpp.
+// the key bindings listed in input.cpp.
 #pragma once
 
 // Acts on an ordinary-channel key code (0 to 255).

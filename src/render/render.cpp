@@ -21,6 +21,8 @@ void initScene() {
     glLightfv(GL_LIGHT0, GL_AMBIENT, grey);
     glLightfv(GL_LIGHT2, GL_SPECULAR, white);
     glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
+    // Light 1 keeps OpenGL's initial black colours, so it lights nothing; it
+    // is placed and enabled all the same, as the scene has always been.
     glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
     glLightfv(GL_LIGHT2, GL_POSITION, light2Position);
     glEnable(GL_LIGHTING);
@@ -29,7 +31,7 @@ void initScene() {
     glEnable(GL_LIGHT2);
     glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_AUTO_NORMAL);
+    glEnable(GL_AUTO_NORMAL); // only evaluators use it; the cube brings its own normals
     glEnable(GL_NORMALIZE);
     glShadeModel(GL_SMOOTH);
     glDrawBuffer(GL_BACK);

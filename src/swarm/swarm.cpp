@@ -6,15 +6,23 @@
 #include <ctime>
 
 SwarmState swarm;
-std::uint32_t randomState;
 
 namespace {
+
+std::uint32_t randomState; // state of the 15-bit tilt generator
 
 // Tilts span 0 to 29.49 degrees: the divisor is deliberately larger than the
 // generator's range, so members never tilt through the whole quarter turn.
 float tiltFromDraw(int draw) { return static_cast<float>(draw / 100000.0 * 90.0); }
 
 } // namespace
+
+// Advances the generator and returns its next value, 0 to 32767. Not part of
+// the model's interface; the tests declare it to check the sequence.
+int drawRandom() {
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int>((randomState >> 16) & 0x7FFFu);
+}
 
 void seedSwarm() { seedSwarmWith(static_cast<std::uint32_t>(std::time(nullptr))); }
 
@@ -25,11 +33,6 @@ void seedSwarmWith(std::uint32_t seed) {
         swarm.tiltY[i] = tiltFromDraw(drawRandom());
         swarm.tiltZ[i] = tiltFromDraw(drawRandom());
     }
-}
-
-int drawRandom() {
-    randomState = randomState * 214013u + 2531011u;
-    return static_cast<int>((randomState >> 16) & 0x7FFFu);
 }
 
 void advanceSwarm() {

@@ -25,15 +25,12 @@ struct SwarmState {
     float pointerY;            // last pointer y from passive motion, window pixels
 };
 
-extern SwarmState swarm;          // the one swarm, zero at load
-extern std::uint32_t randomState; // state of the 15-bit tilt generator
+extern SwarmState swarm; // the one swarm, zero at load
 
 // Seeds the generator with the calendar time in seconds and draws every tilt.
 void seedSwarm();
 // Seeds the generator with `seed` and draws every tilt, member by member (x, y, z).
 void seedSwarmWith(std::uint32_t seed);
-// Advances the generator and returns its next value, 0 to 32767.
-int drawRandom();
 // One motion step: places every member about the target, then advances the phase.
 void advanceSwarm();
 // Sets the target to the pointer's position in window pixels.

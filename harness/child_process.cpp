@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -104,6 +105,13 @@ std::string ChildProcess::standardError() const { return err_.contents(); }
 long ChildProcess::residentKiB() const { return statusKiB(pid_, "VmRSS:"); }
 
 long ChildProcess::peakResidentKiB() const { return statusKiB(pid_, "VmHWM:"); }
+
+std::string preloading(const std::string &library) {
+    const char *inherited = std::getenv("LD_PRELOAD");
+    return "LD_PRELOAD=" + (inherited != nullptr && *inherited != '\0'
+                                ? std::string(inherited) + ":" + library
+                                : library);
+}
 
 std::string describeStatus(int status) {
     if (WIFEXITED(status)) {

@@ -5,11 +5,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -20,6 +22,61 @@ bool viewable(Display *display, Window window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) != 0 &&
            attributes.map_state == IsViewable;
+}
+
+// The process whose connection made `window`, as the server knows it (the
+// X-Resource extension); -1 if the server cannot tell.
+pid_t windowPid(Display *display, Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue *ids = nullptr;
+    pid_t pid = -1;
+    if (XResQueryClientIds(display, 1, &spec, &count, &ids) == Success) {
+        for (long i = 0; i < count && pid < 0; ++i) {
+            pid = XResGetClientPid(&ids[i]);
+        }
+        XResClientIdsDestroy(count, ids);
+    }
+    return pid;
+}
+
+// Depth first under `parent`: a viewable window that process `pid` made.
+Window findWindowOf(Display *display, Window parent, pid_t pid) {
+    Window root = 0;
+    Window grandparent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &grandparent, &children, &count) == 0) {
+        return None;
+    }
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        if (viewable(display, children[i]) && windowPid(display, children[i]) == pid) {
+            found = children[i];
+        } else {
+            found = findWindowOf(display, children[i], pid);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+// A client message about `window` to the window manager, which listens on the
+// root window for them.
+void sendToWindowManager(Display *display, Window window, const char *type,
+                         std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    int i = 0;
+    for (const long value : data) {
+        event.xclient.data.l[i++] = value;
+    }
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
 }
 
 } // namespace
@@ -52,23 +109,10 @@ std::string XClient::title(Window window) {
     return text;
 }
 
-Window XClient::waitForWindow(const std::string &title, std::chrono::milliseconds timeout) {
+Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        Window found = None;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) !=
-            0) {
-            for (unsigned i = 0; i < count && found == None; ++i) {
-                if (viewable(display_, children[i]) && this->title(children[i]) == title) {
-                    found = children[i];
-                }
-            }
-            XFree(children);
-        }
+        const Window found = findWindowOf(display_, DefaultRootWindow(display_), pid);
         if (found != None) {
             return found;
         }
@@ -92,18 +136,22 @@ WindowGeometry XClient::geometry(Window window) {
 }
 
 Capture XClient::capture(Window window) {
-    Capture result;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {
-        return result;
+        return {};
     }
-    XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    return capture(window, attributes.width, attributes.height);
+}
+
+Capture XClient::capture(Window window, int width, int height) {
+    Capture result;
+    XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return result;
     }
-    result.width = attributes.width;
-    result.height = attributes.height;
+    result.width = width;
+    result.height = height;
     result.pixels.reserve(static_cast<size_t>(result.width * result.height));
     for (int y = 0; y < result.height; ++y) {
         for (int x = 0; x < result.width; ++x) {
@@ -160,6 +208,65 @@ void XClient::requestClose(Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+void XClient::closeThroughWindowManager(Window window) {
+    // Source 2: a pager or the like, acting for the user.
+    sendToWindowManager(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+}
+
+void XClient::iconify(Window window) {
+    sendToWindowManager(display_, window, "WM_CHANGE_STATE", {IconicState});
+}
+
+void XClient::activate(Window window) {
+    sendToWindowManager(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
+}
+
+void XClient::maximize(Window window) {
+    const long add = 1;
+    sendToWindowManager(
+        display_, window, "_NET_WM_STATE",
+        {add, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+         static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+}
+
+long XClient::windowManagerState(Window window) {
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    long state = WithdrawnState;
+    if (XGetWindowProperty(display_, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && count >= 1) {
+            state = reinterpret_cast<long *>(data)[0];
+        }
+        XFree(data);
+    }
+    return state;
+}
+
+Window XClient::topLevel(Window window) {
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+            return None;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return window;
+        }
+        window = parent;
+    }
 }
 
 void XClient::sync() { XSync(display_, False); }

@@ -43,5 +43,9 @@ private:
     TemporaryFile err_;
 };
 
+// The environment entry "LD_PRELOAD=..." that preloads `library` after
+// whatever this process was itself given to preload.
+std::string preloading(const std::string &library);
+
 // Describes a wait status for test messages: "exit status 0", "signal 11".
 std::string describeStatus(int status);

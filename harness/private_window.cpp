@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
-#include "glut_window.h"
-
-#include <GL/glut.h>
+#include "private_window.h"
 
 #include <cstdlib>
 
+#include "app/app.h"
 #include "virtual_display.h"
 
-void openGlutWindow() {
+void openPrivateProgramWindow() {
     static VirtualDisplay server;
     static bool open = false;
     if (open) {
@@ -18,14 +17,6 @@ void openGlutWindow() {
     int argc = 1;
     char name[] = "swarm-test";
     char *argv[] = {name, nullptr};
-    createProgramWindow(argc, argv, name);
+    openWindow(argc, argv);
     open = true;
-}
-
-void createProgramWindow(int &argc, char **argv, const char *title) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH | GLUT_RGB);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(windowWidth, windowHeight);
-    glutCreateWindow(title);
 }

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// Preloaded into the real program (LD_PRELOAD) to record, frame by frame, the
+// placements it draws: the x and y of every glTranslatef since the previous
+// buffer swap, written as one line of hexadecimal floats ("%a", exact) to the
+// file named by SWARM_PLACEMENT_LOG at each swap. Calls are passed on
+// unchanged, so the program draws as it does without the recorder.
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using Translate = void (*)(GLfloat, GLfloat, GLfloat);
+using SwapBuffers = void (*)(Display *, GLXDrawable);
+
+std::string currentFrame; // the placements since the last swap
+
+int openLog() {
+    const char *path = std::getenv("SWARM_PLACEMENT_LOG");
+    return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
+extern "C" void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    static const auto next = reinterpret_cast<Translate>(dlsym(RTLD_NEXT, "glTranslatef"));
+    char placement[64];
+    std::snprintf(placement, sizeof placement, "%a %a ", static_cast<double>(x),
+                  static_cast<double>(y));
+    currentFrame += placement;
+    next(x, y, z);
+}
+
+extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
+    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    static const int log = openLog();
+    currentFrame += '\n';
+    if (log >= 0) {
+        (void)!write(log, currentFrame.data(), currentFrame.size());
+    }
+    currentFrame.clear();
+    next(display, drawable);
+}

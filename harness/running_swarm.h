@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// The real swarm program on an X display, found by the window it makes and
+// watched through captures of it: what every test and benchmark that runs the
+// program needs.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "view.h"
+#include "x_client.h"
+
+// The swarm executable this build made.
+extern const char *const builtSwarm;
+
+// Pixels of a capture that are not the background, and of those, the pixels
+// farther from `target` than any member can be (along either axis).
+struct Coverage {
+    int cubePixels = 0;
+    int strays = 0;
+};
+Coverage coverageAround(const Capture &capture, WindowPoint target, double reach = swarmReach());
+
+class RunningSwarm {
+public:
+    // Starts `executable` with the argument vector `args` on the display `x`
+    // is connected to, with the "NAME=value" entries of `environment` added,
+    // and waits up to 20 s for its window.
+    RunningSwarm(XClient &x, const std::string &displayName, const std::vector<std::string> &args,
+                 const std::vector<std::string> &environment = {},
+                 const std::string &executable = builtSwarm);
+
+    ChildProcess &process() { return process_; }
+    Window window() const { return window_; } // None if it never appeared
+
+    // True once a capture of the window satisfies `holds`, within `timeout`.
+    bool eventually(const std::function<bool(const Capture &)> &holds,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // True once the swarm has gathered about the target of a pointer at window
+    // pixel (pointerX, pointerY): some cube pixels show, none beyond its reach.
+    bool gathersAround(int pointerX, int pointerY,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // True if every capture over `span` shows the swarm about that target.
+    bool staysAround(int pointerX, int pointerY, std::chrono::milliseconds span);
+    // Points into the window, so that it has the keyboard without a window
+    // manager, and presses Escape. Empty if the program then ends within 10 s
+    // with exit status 0 and has printed nothing; otherwise what went wrong.
+    std::string quitWithEscape();
+
+private:
+    XClient &x_;
+    ChildProcess process_;
+    Window window_;
+};

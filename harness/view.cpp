@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+#include "view.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double eyeDistance = 50.0;     // from the eye to the swarm's plane
+constexpr double halfFieldOfView = 35.0; // degrees, vertically
+
+} // namespace
+
+double pixelsPerUnit(int height) {
+    return height / 2.0 / (eyeDistance * std::tan(halfFieldOfView * M_PI / 180.0));
+}
+
+WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
+    return {width / 2.0 + worldX * pixelsPerUnit(height),
+            height / 2.0 - worldY * pixelsPerUnit(height)};
+}
+
+WindowPoint targetOnWindow(int pointerX, int pointerY, int width, int height) {
+    return worldToWindow(0.1 * pointerX - 60.0, 40.0 - 0.1 * pointerY, width, height);
+}
+
+double swarmReach(int height) {
+    const double memberReach = 18.0;
+    const double cubeReach = 0.26;
+    return (memberReach + cubeReach) * pixelsPerUnit(height) * eyeDistance /
+               (eyeDistance - cubeReach) +
+           2.0;
+}

@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// The application shell: the program's window and the step it takes between
+// frames. main() wires these to GLUT; tests and the benchmark baseline open
+// the very same window through openWindow.
+#pragma once
+
+constexpr int windowWidth = 1280; // the window's size when it opens, pixels
+constexpr int windowHeight = 1024;
+
+// Initialises GLUT from the command line (it takes the options it knows) and
+// opens the program's window: double-buffered RGBA with a depth buffer, at
+// (0, 0), windowWidth x windowHeight, titled with the program's name, or
+// "swarm" without one. Its OpenGL context is then current.
+void openWindow(int &argc, char **argv);
+// GLUT idle callback: one motion step, then a request for the next frame.
+void idle();

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// The application shell in-process: the window openWindow makes and the idle
+// step, with GLUT's real redraw requests counted on their way.
+#include <gtest/gtest.h>
+
+#include <GL/glut.h>
+
+#include <cstring>
+
+#include "app/app.h"
+#include "harness/private_window.h"
+#include "redraw_counter.h"
+#include "swarm/swarm.h"
+
+namespace {
+
+class App : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { openPrivateProgramWindow(); }
+    void SetUp() override { swarm = SwarmState{}; }
+};
+
+TEST_F(App, TheWindowIsDoubleBufferedRgbaWithDepthAtTheTopLeftAndItsSize) {
+    EXPECT_EQ(glutGet(GLUT_WINDOW_DOUBLEBUFFER), 1);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_RGBA), 1);
+    EXPECT_GT(glutGet(GLUT_WINDOW_DEPTH_SIZE), 0);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_X), 0);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_Y), 0);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1280);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 1024);
+}
+
+TEST_F(App, IdleTakesExactlyOneMotionStepAndRequestsOneFrame) {
+    setPointer(640, 512);
+    for (int pass = 0; pass < 5; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        const SwarmState before = swarm;
+        advanceSwarm();
+        const SwarmState oneStepOn = swarm;
+        swarm = before;
+
+        const int requestsBefore = redrawRequests();
+        idle();
+        EXPECT_EQ(redrawRequests() - requestsBefore, 1);
+        EXPECT_EQ(std::memcmp(&swarm, &oneStepOn, sizeof swarm), 0);
+    }
+}
+
+} // namespace

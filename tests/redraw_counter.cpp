@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+#include "redraw_counter.h"
+
+namespace {
+int requests = 0;
+}
+
+int redrawRequests() { return requests; }
+
+extern "C" {
+void __real_glutPostRedisplay();
+void __wrap_glutPostRedisplay() {
+    ++requests;
+    __real_glutPostRedisplay();
+}
+}
