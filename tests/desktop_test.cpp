@@ -70,8 +70,8 @@ public:
             [&] {
                 int count = 0;
                 Atom *atoms = XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
-                const bool announced = atoms != nullptr && std::find(atoms, atoms + count, check) !=
-                                                               atoms + count;
+                const bool announced =
+                    atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
                 if (atoms != nullptr) {
                     XFree(atoms);
                 }
@@ -325,6 +325,99 @@ TEST(SmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
     const double down = (to->y - from->y) / (0.1 * (toY - fromY) * scale);
     EXPECT_NEAR(across, 1.0, 0.03) << "moved " << to->x - from->x << " pixels across";
     EXPECT_NEAR(down, 1.0, 0.03) << "moved " << to->y - from->y << " pixels down";
+}
+
+// A headless weston with XWayland: a Wayland session with no screen, on a
+// socket in a runtime directory of its own. XWayland takes the first free X
+// display number, which weston's log names, and starts at the first X client.
+class Weston {
+public:
+    Weston()
+        : process_(WESTON,
+                   {"weston", "--backend=headless-backend.so", "--xwayland", "--socket=swarm-test",
+                    "--log=" + log_.path()},
+                   "", {"XDG_RUNTIME_DIR=" + runtime_.path(), "WAYLAND_DISPLAY="}) {
+        const std::regex listening("xserver listening on display (:[0-9]+)");
+        waitUntil(
+            [&] {
+                const std::string log = log_.contents();
+                std::smatch match;
+                if (std::regex_search(log, match, listening)) {
+                    display_ = match[1];
+                }
+                return !display_.empty() || !process_.running();
+            },
+            20s);
+        if (display_.empty()) {
+            ADD_FAILURE() << "weston named no X display within 20 s: " << log_.contents()
+                          << process_.standardError();
+        }
+    }
+
+    const std::string &display() const { return display_; }
+    // Ends the session as a logout does, and waits for weston to go.
+    void end() {
+        kill(process_.pid(), SIGTERM);
+        EXPECT_TRUE(process_.waitForExit(10s).has_value()) << "weston still running 10 s later";
+    }
+
+private:
+    TemporaryDirectory runtime_{"wayland"};
+    TemporaryFile log_{"weston-log"};
+    ChildProcess process_;
+    std::string display_;
+};
+
+// How many times the window's contents change within `span`, as its X server
+// sees them (XDamage): at most one for each frame the program draws.
+int contentUpdates(XClient &x, Window window, std::chrono::milliseconds span) {
+    Display *display = x.display();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase)) {
+        ADD_FAILURE() << "the X server has no XDamage extension";
+        return 0;
+    }
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    int updates = 0;
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == eventBase + XDamageNotify) {
+                ++updates;
+                XDamageSubtract(display, damage, None, None); // report the next change too
+            }
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 10);
+    }
+    XDamageDestroy(display, damage);
+    x.sync();
+    return updates;
+}
+
+// Synthetic input (XTest) is left out here: Debian 12's XWayland under a
+// headless weston crashes on it.
+TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEndsIt) {
+    Weston weston;
+    ASSERT_FALSE(weston.display().empty());
+    ChildProcess program(builtSwarm, {"swarm"}, weston.display());
+    {
+        // The test's own connection must close before the session ends.
+        XClient x(weston.display());
+        const Window window = x.waitForWindow(program.pid(), 30s);
+        ASSERT_NE(window, static_cast<Window>(None)) << "no window: " << program.standardError();
+        EXPECT_EQ(x.title(window), "swarm");
+        for (int second = 1; second <= 3; ++second) {
+            EXPECT_GE(contentUpdates(x, window, 1s), 5) << "too few frames in second " << second;
+        }
+    }
+    weston.end();
+    const auto status = program.waitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "still running 5 s after the session ended";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
 }
 
 } // namespace
