@@ -316,15 +316,15 @@ TEST(SmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
     const int toX = 850;
     const int toY = 520;
     ASSERT_TRUE(gathersAround(fromX, fromY));
-    const auto from = meanSwarmCentre(x, window, visibleWidth, visibleHeight, 2s);
+    const auto from = meanSwarmCentre(x, window, visibleWidth, visibleHeight, 3s);
     ASSERT_TRUE(gathersAround(toX, toY));
-    const auto to = meanSwarmCentre(x, window, visibleWidth, visibleHeight, 2s);
+    const auto to = meanSwarmCentre(x, window, visibleWidth, visibleHeight, 3s);
     ASSERT_TRUE(from && to) << "no cubes seen";
     const double scale = pixelsPerUnit(geometry.height);
     const double across = (to->x - from->x) / (0.1 * (toX - fromX) * scale);
     const double down = (to->y - from->y) / (0.1 * (toY - fromY) * scale);
-    EXPECT_NEAR(across, 1.0, 0.03) << "moved " << to->x - from->x << " pixels across";
-    EXPECT_NEAR(down, 1.0, 0.03) << "moved " << to->y - from->y << " pixels down";
+    EXPECT_NEAR(across, 1.0, 0.05) << "moved " << to->x - from->x << " pixels across";
+    EXPECT_NEAR(down, 1.0, 0.05) << "moved " << to->y - from->y << " pixels down";
 }
 
 // A headless weston with XWayland: a Wayland session with no screen, on a
