@@ -101,11 +101,13 @@ private:
 // The program must neither be killed by a signal nor go on spinning without
 // its server. A frame written as the server closes its end is the narrow
 // moment: unless the write fails with an error, it raises SIGPIPE. So the
-// server is ended many times at random moments of the first seconds after the
-// window appears: on a quiet machine, beside busy loops on every core, and on a
-// server without shared memory, where each frame's pixels go through the
-// socket, so that a write is under way far more often when the server goes.
+// server is ended many times at random moments of the first second after the
+// window appears, on a quiet machine and beside busy loops on every core, and
+// on servers with and without shared memory: without it each frame's pixels
+// go through the socket, so a write is under way far more often when the
+// server goes.
 TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
+    const std::vector<std::string> withoutSharedMemory = {"-extension", "MIT-SHM"};
     const struct {
         const char *what;
         bool loaded;
@@ -113,12 +115,13 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
     } rounds[] = {
         {"on a quiet machine", false, {}},
         {"beside busy loops", true, {}},
-        {"without shared memory", false, {"-extension", "MIT-SHM"}},
+        {"without shared memory, on a quiet machine", false, withoutSharedMemory},
+        {"without shared memory, beside busy loops", true, withoutSharedMemory},
     };
     constexpr int killsPerRound = 10;
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 1500);
+    std::uniform_int_distribution<int> delayMs(0, 1000);
     SCOPED_TRACE("random seed " + std::to_string(seed));
     for (const auto &r : rounds) {
         SCOPED_TRACE(r.what);
