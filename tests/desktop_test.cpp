@@ -14,12 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,11 +226,11 @@ std::optional<WindowPoint> meanSwarmCentre(XClient &x, Window window, int width,
         double cubeX = 0;
         double cubeY = 0;
         int cubePixels = 0;
-        for (int y = 0; y < capture.height; ++y) {
-            for (int col = 0; col < capture.width; ++col) {
-                if (capture.at(col, y) != 0x0000FFu) {
-                    cubeX += col + 0.5;
-                    cubeY += y + 0.5;
+        for (int row = 0; row < capture.height; ++row) {
+            for (int column = 0; column < capture.width; ++column) {
+                if (capture.at(column, row) != 0x0000FFu) { // not the background
+                    cubeX += column + 0.5;
+                    cubeY += row + 0.5;
                     ++cubePixels;
                 }
             }
