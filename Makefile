@@ -3,7 +3,7 @@
 # Shortcuts over the CMake presets. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check package clean
+.PHONY: all deps build run test check package dist clean
 
 all: build
 
@@ -25,8 +25,14 @@ test: build
 check: build
 	JOBS=$(JOBS) scripts/check
 
+# CPack gives the package's own members the modes the umask leaves; 022 is
+# what dpkg-deb would write, whatever the caller's umask.
 package: build
-	cpack --preset dev
+	umask 022 && cpack --preset dev
+
+# The committed tree as build/swarm-<version>.tar.gz.
+dist: build
+	cmake --build --preset dev --target dist
 
 clean:
 	rm -rf build build-release build-debug build-asan

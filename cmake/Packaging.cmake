@@ -4,21 +4,30 @@
 # by CPack (`cpack --preset dev`, or `make package`).
 include(GNUInstallDirs)
 
-set(SWARM_MAINTAINER "swarm developers <developers@swarm.example>")
+set(SWARM_MAINTAINER "The swarm developers <${SWARM_MAINTAINER_ADDRESS}>")
+
+# The data files that name the id, the version or the maintainer.
+configure_file(data/swarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
+configure_file(data/swarm.metainfo.xml.in data/${SWARM_APP_ID}.metainfo.xml @ONLY)
+configure_file(data/swarm.6.in data/swarm.6 @ONLY)
+configure_file(data/changelog.in data/changelog @ONLY)
 
 install(TARGETS swarm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/swarm.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/swarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES data/swarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-
-configure_file(data/changelog.in changelog @ONLY)
-install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog
+install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES data/swarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${SWARM_APP_ID}.svg)
+install(FILES ${PROJECT_BINARY_DIR}/data/swarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/copyright ${PROJECT_BINARY_DIR}/data/changelog
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME swarm)
-set(CPACK_PACKAGE_VENDOR "the swarm developers")
+set(CPACK_PACKAGE_VENDOR "The swarm developers")
 set(CPACK_PACKAGE_CONTACT "${SWARM_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SWARM_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lit green cubes that swarm about the mouse pointer")
 # Lines of the long description, each within the 80 columns of a Debian control file.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -38,4 +47,15 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Debian wants the manual page and the changelog compressed; a plain
 # `cmake --install` leaves them as they are.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CompressDocs.cmake)
+# Read when CPack starts: every time stamp in the package is the last commit's.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
+set(CPACK_SWARM_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)
+
+# make dist: the committed tree, as swarm-<version>.tar.gz in the build folder.
+set(SWARM_DIST_NAME swarm-${PROJECT_VERSION})
+add_custom_target(dist
+  COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${SWARM_DIST_NAME}/
+          --output=${PROJECT_BINARY_DIR}/${SWARM_DIST_NAME}.tar.gz HEAD
+  COMMENT "Making ${SWARM_DIST_NAME}.tar.gz from the last commit"
+  VERBATIM)

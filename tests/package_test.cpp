@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,8 +71,9 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
                                fs::perms::group_read | fs::perms::others_read;
     for (const Installed &file : {
              Installed{"usr/bin/swarm", executable},
-             Installed{"usr/share/applications/swarm.desktop", readable},
-             Installed{"usr/share/icons/hicolor/scalable/apps/swarm.svg", readable},
+             Installed{"usr/share/applications/" SWARM_APP_ID ".desktop", readable},
+             Installed{"usr/share/icons/hicolor/scalable/apps/" SWARM_APP_ID ".svg", readable},
+             Installed{"usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml", readable},
              Installed{"usr/share/man/man6/swarm.6.gz", readable},
              Installed{"usr/share/doc/swarm/copyright", readable},
              Installed{"usr/share/doc/swarm/changelog.gz", readable},
@@ -94,6 +96,47 @@ TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
     for (const char *library : {"libc6", "libglut", "libglu1", "libopengl0"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in: " << depends;
     }
+}
+
+// The hardening Debian builds with, read from the installed executable itself.
+TEST_F(Package, TheProgramIsBuiltHardened) {
+    struct Mark {
+        const char *readelfOption;
+        const char *text;
+        const char *meaning;
+    };
+    const std::string program = (root / "usr/bin/swarm").string();
+    for (const Mark &mark : {
+             Mark{"--file-header", "DYN (Position-Independent Executable file)",
+                  "a position-independent executable"},
+             Mark{"--program-headers", "GNU_RELRO", "relocations made read-only"},
+             Mark{"--dynamic", "BIND_NOW", "every symbol bound at start"},
+             Mark{"--dyn-syms", "__stack_chk_fail", "a stack protector"},
+         }) {
+        SCOPED_TRACE(mark.meaning);
+        const std::string listing = runToEnd({READELF, "--wide", mark.readelfOption, program});
+        EXPECT_NE(listing.find(mark.text), std::string::npos) << "no " << mark.text << " in:\n"
+                                                              << listing;
+    }
+}
+
+// What a software centre reads: the metadata, the desktop entry it launches
+// and the icon that entry names, all found where they are installed.
+TEST_F(Package, ItsMetadataLeadsToItsDesktopEntryAndIcon) {
+    runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
+
+    std::ifstream entry(root / "usr/share/applications/" SWARM_APP_ID ".desktop");
+    ASSERT_TRUE(entry.is_open()) << "no desktop entry named after the id";
+    std::string icon;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.rfind("Icon=", 0) == 0) {
+            icon = line.substr(5);
+        }
+    }
+    EXPECT_EQ(icon, SWARM_APP_ID);
+    EXPECT_TRUE(
+        fs::is_regular_file(root / "usr/share/icons/hicolor/scalable/apps" / (icon + ".svg")))
+        << "no installed icon named " << icon;
 }
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
