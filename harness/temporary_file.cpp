@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -26,4 +27,17 @@ std::string TemporaryFile::contents() const {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+TemporaryDirectory::TemporaryDirectory(const std::string &tag)
+    : path_(std::string(P_tmpdir) + "/swarm-test-" + tag + "-XXXXXX") {
+    if (mkdtemp(path_.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }

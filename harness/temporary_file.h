@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
-// A file of the test's own under the temporary directory, removed when the
-// test is done with it.
+// A file or directory of the test's own under the temporary directory,
+// removed with all it holds when the test is done with it.
 #pragma once
 
 #include <string>
@@ -16,6 +16,21 @@ public:
 
     const std::string &path() const { return path_; }
     std::string contents() const;
+
+private:
+    std::string path_;
+};
+
+class TemporaryDirectory {
+public:
+    // Creates an empty directory, readable only by its owner, whose name
+    // contains `tag`.
+    explicit TemporaryDirectory(const std::string &tag);
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory &) = delete;
+    TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
+
+    const std::string &path() const { return path_; }
 
 private:
     std::string path_;

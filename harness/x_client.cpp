@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 namespace {
@@ -58,6 +59,24 @@ Window findWindowOf(Display *display, Window parent, pid_t pid) {
     }
     XFree(children);
     return found;
+}
+
+// A client message about `window` to the window manager, which listens on the
+// root window for them.
+void sendToWindowManager(Display *display, Window window, const char *type,
+                         std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    int i = 0;
+    for (const long value : data) {
+        event.xclient.data.l[i++] = value;
+    }
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
 }
 
 } // namespace
@@ -117,18 +136,22 @@ WindowGeometry XClient::geometry(Window window) {
 }
 
 Capture XClient::capture(Window window) {
-    Capture result;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {
-        return result;
+        return {};
     }
-    XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    return capture(window, attributes.width, attributes.height);
+}
+
+Capture XClient::capture(Window window, int width, int height) {
+    Capture result;
+    XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return result;
     }
-    result.width = attributes.width;
-    result.height = attributes.height;
+    result.width = width;
+    result.height = height;
     result.pixels.reserve(static_cast<size_t>(result.width * result.height));
     for (int y = 0; y < result.height; ++y) {
         for (int x = 0; x < result.width; ++x) {
@@ -185,6 +208,65 @@ void XClient::requestClose(Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+void XClient::closeThroughWindowManager(Window window) {
+    // Source 2: a pager or the like, acting for the user.
+    sendToWindowManager(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+}
+
+void XClient::iconify(Window window) {
+    sendToWindowManager(display_, window, "WM_CHANGE_STATE", {IconicState});
+}
+
+void XClient::activate(Window window) {
+    sendToWindowManager(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
+}
+
+void XClient::maximize(Window window) {
+    const long add = 1;
+    sendToWindowManager(
+        display_, window, "_NET_WM_STATE",
+        {add, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+         static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+}
+
+long XClient::windowManagerState(Window window) {
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    long state = WithdrawnState;
+    if (XGetWindowProperty(display_, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && count >= 1) {
+            state = reinterpret_cast<long *>(data)[0];
+        }
+        XFree(data);
+    }
+    return state;
+}
+
+Window XClient::topLevel(Window window) {
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+            return None;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return window;
+        }
+        window = parent;
+    }
 }
 
 void XClient::sync() { XSync(display_, False); }

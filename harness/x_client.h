@@ -53,6 +53,9 @@ public:
     WindowGeometry geometry(Window window);
     // The window's pixels; an empty capture if the window cannot be read.
     Capture capture(Window window);
+    // The pixels of its top-left `width` x `height`, which must lie on the
+    // screen (as of a window larger than the screen).
+    Capture capture(Window window, int width, int height);
 
     // Input through XTest: every press is paired with its release, then flushed.
     void movePointer(int x, int y);
@@ -63,6 +66,23 @@ public:
     void resize(Window window, unsigned width, unsigned height);
     // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void requestClose(Window window);
+
+    // Requests to the window manager, sent to the root window as pagers, task
+    // bars and the manager's own buttons send them.
+    // Close the window (_NET_CLOSE_WINDOW).
+    void closeThroughWindowManager(Window window);
+    // Iconify it (WM_CHANGE_STATE); activating it again restores it
+    // (_NET_ACTIVE_WINDOW).
+    void iconify(Window window);
+    void activate(Window window);
+    // Maximise it (_NET_WM_STATE), within the screen.
+    void maximize(Window window);
+    // The window's ICCCM state (WM_STATE), as the window manager sets it:
+    // NormalState, IconicState, or WithdrawnState where it has none.
+    long windowManagerState(Window window);
+    // The window that holds `window` as a child of the root: a window
+    // manager's frame about it, or the window itself where none reparented it.
+    Window topLevel(Window window);
     // Waits until the server has handled everything sent so far.
     void sync();
 

@@ -1,15 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm when its world misbehaves: the X server going away, a display
-// it cannot use, GLUT options that would move or size its window, options
-// nobody knows, and program names that are huge or not UTF-8.
+// The real swarm when its world misbehaves: the X server going away at any
+// moment, on a quiet or a loaded machine, a display it cannot use, GLUT options
+// that would move or size its window, options nobody knows, and program names
+// that are huge or not UTF-8.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,25 +63,89 @@ protected:
     std::unique_ptr<ChildProcess> program;
 };
 
-// Xlib's handler for a lost connection reports it and exits with status 1;
-// the program must neither crash nor go on spinning without its server. The
-// server is ended at different moments of the frame cycle.
-TEST_F(Robustness, EndsWithinSecondsWithoutACrashWhenTheXServerGoesAway) {
-    for (const auto delay : {0ms, 150ms, 1000ms}) {
-        SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after the window");
-        VirtualDisplay server;
-        start({"swarm"}, server);
-        {
-            // The test's own connection must close before its server goes.
-            XClient x(server.name());
-            ASSERT_NE(x.waitForWindow(program->pid(), 20s), static_cast<Window>(None));
+// Xlib's handler for a lost connection reports it, naming the display, and
+// exits with status 1: "X connection to :N broken" when it reads the end, "XIO:
+// fatal IO error ... on X server ":N"" when a read or write fails.
+bool reportsTheLostConnection(const std::string &error, const std::string &display) {
+    return error.find("X connection to " + display + " broken") != std::string::npos ||
+           error.find("on X server \"" + display + "\"") != std::string::npos;
+}
+
+// Busy loops on every core while it lives, so that the program's frames and
+// the server's end race as they do on a loaded machine.
+class CpuLoad {
+public:
+    CpuLoad() {
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                for (volatile unsigned long spins = 0;; spins = spins + 1) {
+                }
+            }
+            loops_.push_back(pid);
         }
-        std::this_thread::sleep_for(delay);
-        server.kill();
-        const int status = exitStatus(5s);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describeStatus(status);
-        EXPECT_NE(program->standardError().find(server.name()), std::string::npos)
-            << "no word of the lost connection: " << program->standardError();
+    }
+    ~CpuLoad() {
+        for (const pid_t pid : loops_) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    CpuLoad(const CpuLoad &) = delete;
+    CpuLoad &operator=(const CpuLoad &) = delete;
+
+private:
+    std::vector<pid_t> loops_;
+};
+
+// The program must neither be killed by a signal nor go on spinning without
+// its server. A frame written as the server closes its end is the narrow
+// moment: unless the write fails with an error, it raises SIGPIPE. So the
+// server is ended many times at random moments of the first second after the
+// window appears, on a quiet machine and beside busy loops on every core, and
+// on servers with and without shared memory: without it each frame's pixels
+// go through the socket, so a write is under way far more often when the
+// server goes.
+TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
+    const std::vector<std::string> withoutSharedMemory = {"-extension", "MIT-SHM"};
+    const struct {
+        const char *what;
+        bool loaded;
+        std::vector<std::string> serverOptions;
+    } rounds[] = {
+        {"on a quiet machine", false, {}},
+        {"beside busy loops", true, {}},
+        {"without shared memory, on a quiet machine", false, withoutSharedMemory},
+        {"without shared memory, beside busy loops", true, withoutSharedMemory},
+    };
+    constexpr int killsPerRound = 10;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(0, 1000);
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    for (const auto &r : rounds) {
+        SCOPED_TRACE(r.what);
+        std::optional<CpuLoad> load;
+        if (r.loaded) {
+            load.emplace();
+        }
+        for (int kill = 0; kill < killsPerRound; ++kill) {
+            const auto delay = std::chrono::milliseconds(delayMs(random));
+            SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after the window");
+            VirtualDisplay server("1920x1200x24", r.serverOptions);
+            start({"swarm"}, server);
+            {
+                // The test's own connection must close before its server goes.
+                XClient x(server.name());
+                ASSERT_NE(x.waitForWindow(program->pid(), 20s), static_cast<Window>(None));
+            }
+            std::this_thread::sleep_for(delay);
+            server.kill();
+            const int status = exitStatus(5s);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describeStatus(status);
+            EXPECT_TRUE(reportsTheLostConnection(program->standardError(), server.name()))
+                << "no word of the lost connection: " << program->standardError();
+        }
     }
 }
 
