@@ -60,13 +60,16 @@ constexpr auto countedRunTimeout = 120s;
 
 constexpr int countedPairsPerSize = 5;
 // Counted runs end after these many frames; the difference leaves start-up
-// out. The exact runs are the longer, to dilute the odd disturbance of a few
-// hundred thousand instructions that a run now and then takes.
+// out. The exact runs are the longer, to dilute the odd disturbance of up to
+// half a million instructions that a run now and then takes; longest at the
+// smallest size, where a frame's work is least and the same disturbance
+// weighs most.
 struct RunLengths {
     std::uint64_t shortRun;
     std::uint64_t longRun;
 };
 constexpr RunLengths exactRuns = {100, 1100};
+constexpr RunLengths exactRunsAtSmallestSize = {100, 2100};
 constexpr RunLengths defaultThreadRuns = {100, 600};
 
 // Targets.
@@ -97,6 +100,14 @@ constexpr const char *programName = "swarm";
 // How llvmpipe draws: in the calling thread, where the count is exact, or with
 // its default rasteriser threads (one per processor), as users run it.
 enum class Drawing { callingThread, defaultThreads };
+
+RunLengths runLengths(WindowSize size, Drawing drawing) {
+    if (drawing == Drawing::defaultThreads) {
+        return defaultThreadRuns;
+    }
+    return size.width == sizes[0].width && size.height == sizes[0].height ? exactRunsAtSmallestSize
+                                                                          : exactRuns;
+}
 
 [[noreturn]] void fail(const std::string &why) {
     std::fprintf(stderr, "swarm_bench: %s\n", why.c_str());
@@ -333,7 +344,7 @@ struct FrameCost {
 
 FrameCost measureFrameCost(const Program &program, WindowSize size, Drawing drawing,
                            const Stage &stage) {
-    const RunLengths lengths = drawing == Drawing::callingThread ? exactRuns : defaultThreadRuns;
+    const RunLengths lengths = runLengths(size, drawing);
     const CountedRun shortRun = runCounted(program, size, lengths.shortRun, drawing, stage);
     const CountedRun longRun = runCounted(program, size, lengths.longRun, drawing, stage);
     const auto frames = static_cast<double>(lengths.longRun - lengths.shortRun);
@@ -503,6 +514,8 @@ json makeRecord(const Machine &machine, const std::vector<Figure> &figures) {
         {"settings",
          {{"counted_pairs_per_size", countedPairsPerSize},
           {"exact_run_frames", {exactRuns.shortRun, exactRuns.longRun}},
+          {"exact_run_frames_at_smallest_size",
+           {exactRunsAtSmallestSize.shortRun, exactRunsAtSmallestSize.longRun}},
           {"default_threads_run_frames", {defaultThreadRuns.shortRun, defaultThreadRuns.longRun}},
           {"timed_pairs_per_size", timedPairsPerSize},
           {"timed_turn_seconds", countTime.count()}}},
@@ -836,10 +849,13 @@ int main(int argc, char **argv) {
 
     if (counted) {
         std::printf("Exact work: user-space instructions with llvmpipe drawing in the calling "
-                    "thread, per frame from runs of %llu and %llu frames, %d pairs per window "
-                    "size; medians with their range.\n",
+                    "thread, per frame from runs of %llu and %llu frames (%llu and %llu at %s), "
+                    "%d pairs per window size; medians with their range.\n",
                     static_cast<unsigned long long>(exactRuns.shortRun),
-                    static_cast<unsigned long long>(exactRuns.longRun), countedPairsPerSize);
+                    static_cast<unsigned long long>(exactRuns.longRun),
+                    static_cast<unsigned long long>(exactRunsAtSmallestSize.shortRun),
+                    static_cast<unsigned long long>(exactRunsAtSmallestSize.longRun),
+                    sizeLabel(sizes[0]).c_str(), countedPairsPerSize);
         std::printf("Default threads: the same count with llvmpipe's rasteriser threads, all "
                     "threads counted, user space only, from runs of %llu and %llu frames; CPU "
                     "time of all threads, user and system.\n",
