@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -43,14 +42,6 @@ bool waitUntil(const std::function<bool()> &holds, std::chrono::milliseconds tim
         std::this_thread::sleep_for(20ms);
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
-}
-
-// The GL error probe, after whatever the test itself was given to preload.
-std::string preloadingTheProbe() {
-    const char *inherited = std::getenv("LD_PRELOAD");
-    return "LD_PRELOAD=" + (inherited != nullptr && *inherited != '\0'
-                                ? std::string(inherited) + ":" + GL_ERROR_PROBE
-                                : std::string(GL_ERROR_PROBE));
 }
 
 // openbox managing the screen of `server`. Its configuration, cache and data
@@ -161,7 +152,7 @@ TEST_F(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrin
 TEST_F(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     TemporaryFile glLog("gl-errors");
     RunningSwarm swarm(x, desktop.server.name(), {"swarm"},
-                       {preloadingTheProbe(), "SWARM_GL_ERROR_LOG=" + glLog.path()});
+                       {preloading(GL_ERROR_PROBE), "SWARM_GL_ERROR_LOG=" + glLog.path()});
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << "no window";
     pointAt(window, 600, 400);
