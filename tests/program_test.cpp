@@ -176,22 +176,22 @@ TEST_F(Program, ConsecutiveFramesAreOneMotionStepApart) {
     }
     ASSERT_GE(frames.size(), framesWanted) << "too few frames recorded";
 
-    // The model from its state at load, one placement list per step taken.
+    // The model from its state at load, stepped until it reaches the first
+    // frame: GLUT draws only once the window is mapped, and the idle step may
+    // run any number of times before that.
+    constexpr int mostStepsBeforeTheFirstFrame = 1000000;
     swarm = SwarmState{};
-    std::vector<Placements> steps;
-    for (size_t step = 0; step < framesWanted + 3; ++step) {
-        steps.push_back(placementsOf(swarm));
+    int stepsBefore = 0;
+    while (placementsOf(swarm) != frames[0] && stepsBefore < mostStepsBeforeTheFirstFrame) {
         advanceSwarm();
+        ++stepsBefore;
     }
-    // The first frame may come before the first step or after it.
-    size_t first = 0;
-    while (first < 3 && frames[0] != steps[first]) {
-        ++first;
-    }
-    ASSERT_LT(first, 3u) << "the first frame is none of the first three steps";
+    ASSERT_EQ(placementsOf(swarm), frames[0]) << "the first frame is no state the model reaches";
     for (size_t frame = 1; frame < framesWanted; ++frame) {
-        ASSERT_EQ(frames[frame], steps[first + frame])
-            << "frame " << frame << " is not one step on from frame " << frame - 1;
+        advanceSwarm();
+        ASSERT_EQ(frames[frame], placementsOf(swarm))
+            << "frame " << frame << " is not one step on from frame " << frame - 1
+            << " (the first frame came after " << stepsBefore << " steps)";
     }
 }
 
