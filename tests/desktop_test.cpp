@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,54 +207,48 @@ TEST_F(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     EXPECT_EQ(glLog.contents(), "checking\n") << "the probe saw no swap, or OpenGL errors";
 }
 
-// The mean, over captures for `span`, of the centre of the cube pixels in
-// each; nothing if no capture showed a cube.
-std::optional<WindowPoint> meanSwarmCentre(XClient &x, Window window, int width, int height,
-                                           std::chrono::milliseconds span) {
-    double sumX = 0;
-    double sumY = 0;
-    int frames = 0;
-    const auto end = std::chrono::steady_clock::now() + span;
-    do {
-        const Capture capture = x.capture(window, width, height);
-        double cubeX = 0;
-        double cubeY = 0;
-        int cubePixels = 0;
-        for (int row = 0; row < capture.height; ++row) {
-            for (int column = 0; column < capture.width; ++column) {
-                if (capture.at(column, row) != 0x0000FFu) { // not the background
-                    cubeX += column + 0.5;
-                    cubeY += row + 0.5;
-                    ++cubePixels;
-                }
-            }
+// The view of the last frame the view probe reported: the viewport's size and
+// the projection's first two diagonal elements.
+struct FrameView {
+    int width = 0;
+    int height = 0;
+    float xScale = 0; // cot(fovy / 2) / aspect
+    float yScale = 0; // cot(fovy / 2)
+};
+std::optional<FrameView> lastFrameView(const TemporaryFile &log) {
+    std::istringstream lines(log.contents());
+    std::optional<FrameView> last;
+    std::string line;
+    while (std::getline(lines, line) && !lines.eof()) {
+        std::istringstream fields(line);
+        FrameView view;
+        std::string xScale;
+        std::string yScale;
+        if (fields >> view.width >> view.height >> xScale >> yScale) {
+            view.xScale = std::strtof(xScale.c_str(), nullptr);
+            view.yScale = std::strtof(yScale.c_str(), nullptr);
+            last = view;
         }
-        if (cubePixels > 0) {
-            sumX += cubeX / cubePixels;
-            sumY += cubeY / cubePixels;
-            ++frames;
-        }
-    } while (std::chrono::steady_clock::now() < end);
-    if (frames == 0) {
-        return std::nullopt;
     }
-    return WindowPoint{sumX / frames, sumY / frames};
+    return last;
 }
 
 // On a 1024 x 768 screen openbox leaves the window at the size the program
 // asked for, since that size is the user's (USSize): 1280 x 1024, running off
 // the screen's edges. Maximised, the manager fits it to the screen, a shape
-// other than the opening one. Either way the projection must follow the size
-// the window actually has: the swarm sits where a 70 degree vertical field of
-// view at the window's own aspect puts it, and moves as far across as down for
-// a pointer moved as far (a projection kept at 1280 / 1024 would stretch the
-// picture sideways, by 9 % at the maximised shape).
+// other than the opening one. Either way the frames must be drawn for the size
+// the window actually has: a viewport of that size and a 70 degree vertical
+// field of view at that aspect (a projection kept at 1280 / 1024 would stretch
+// the picture sideways, by 9 % at the maximised shape), and the swarm where
+// that view puts it.
 TEST(SmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
     constexpr int screenWidth = 1024;
     constexpr int screenHeight = 768;
     ManagedScreen desktop(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24");
     XClient &x = desktop.x;
-    RunningSwarm swarm(x, desktop.server.name(), {"swarm"});
+    const TemporaryFile viewLog("view");
+    RunningSwarm swarm(x, desktop.server.name(), {"swarm"},
+                       {preloading(VIEW_PROBE), "SWARM_VIEW_LOG=" + viewLog.path()});
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << "no window";
 
@@ -277,12 +274,30 @@ TEST(SmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
             },
             10s);
     };
+    // Frames come drawn for the window's current size, with the view's shape.
+    const auto drawnForItsSize = [&] {
+        std::optional<FrameView> view;
+        const bool sized = waitUntil(
+            [&] {
+                view = lastFrameView(viewLog);
+                return view && view->width == geometry.width && view->height == geometry.height;
+            },
+            10s);
+        ASSERT_TRUE(sized) << "no frame drawn with a " << geometry.width << " x " << geometry.height
+                           << " viewport";
+        const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
+        const double aspect = static_cast<double>(geometry.width) / geometry.height;
+        EXPECT_NEAR(view->yScale, cotangent, 1e-6 * cotangent) << "not a 70 degree view";
+        EXPECT_NEAR(view->xScale, cotangent / aspect, 1e-6 * cotangent)
+            << "drawn for an aspect of " << view->yScale / view->xScale << ", not " << aspect;
+    };
 
     measure();
     SCOPED_TRACE("as placed: " + std::to_string(geometry.width) + " x " +
                  std::to_string(geometry.height));
     EXPECT_EQ(geometry.width, windowWidth);
     EXPECT_EQ(geometry.height, windowHeight);
+    drawnForItsSize();
     EXPECT_TRUE(gathersAround(600, 400)) << "not at the window's centre";
 
     x.maximize(window);
@@ -297,23 +312,11 @@ TEST(SmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
                  std::to_string(geometry.height));
     ASSERT_NE(geometry.width * windowHeight, geometry.height * windowWidth)
         << "maximised to the opening shape, which cannot show a stretch";
-    EXPECT_TRUE(gathersAround(600, 400)) << "not at the window's centre";
-
-    // Two targets 50 units apart across and 24 down, both well inside the view.
-    const int fromX = 350;
-    const int fromY = 280;
-    const int toX = 850;
-    const int toY = 520;
-    ASSERT_TRUE(gathersAround(fromX, fromY));
-    const auto from = meanSwarmCentre(x, window, visibleWidth, visibleHeight, 3s);
-    ASSERT_TRUE(gathersAround(toX, toY));
-    const auto to = meanSwarmCentre(x, window, visibleWidth, visibleHeight, 3s);
-    ASSERT_TRUE(from && to) << "no cubes seen";
-    const double scale = pixelsPerUnit(geometry.height);
-    const double across = (to->x - from->x) / (0.1 * (toX - fromX) * scale);
-    const double down = (to->y - from->y) / (0.1 * (toY - fromY) * scale);
-    EXPECT_NEAR(across, 1.0, 0.05) << "moved " << to->x - from->x << " pixels across";
-    EXPECT_NEAR(down, 1.0, 0.05) << "moved " << to->y - from->y << " pixels down";
+    drawnForItsSize();
+    for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {350, 280}, {850, 520}}) {
+        EXPECT_TRUE(gathersAround(pointerX, pointerY))
+            << "not about the target of pointer (" << pointerX << ", " << pointerY << ")";
+    }
 }
 
 // A headless weston with XWayland: a Wayland session with no screen, on a
