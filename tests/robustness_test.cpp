@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,12 +72,19 @@ bool reportsTheLostConnection(const std::string &error, const std::string &displ
            error.find("on X server \"" + display + "\"") != std::string::npos;
 }
 
-// Busy loops on every core while it lives, so that the program's frames and
-// the server's end race as they do on a loaded machine.
+// The processors this process may run on, as few as it is pinned to.
+int usableProcessors() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    return sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
+}
+
+// Busy loops on every usable core while it lives, so that the program's frames
+// and the server's end race as they do on a loaded machine.
 class CpuLoad {
 public:
     CpuLoad() {
-        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+        for (int i = 0; i < std::max(2, usableProcessors()); ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
                 for (volatile unsigned long spins = 0;; spins = spins + 1) {
