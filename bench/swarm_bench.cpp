@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -433,6 +434,19 @@ struct Figure {
     std::string note;
 };
 
+// A figure measured in pairs, swarm's against the baseline's.
+Figure pairedFigure(std::string key, std::string label, double shownUnit, int decimals,
+                    Comparison comparison = Comparison::ratio, bool exact = false) {
+    return {std::move(key), std::move(label), shownUnit, decimals, exact, comparison, {}, {}, ""};
+}
+
+// A single figure of swarm's own, with `note` saying what it is against.
+Figure soleFigure(std::string key, std::string label, int decimals, double value,
+                  std::string note) {
+    return {std::move(key),   std::move(label), 1,  decimals,       false,
+            Comparison::none, {value},          {}, std::move(note)};
+}
+
 std::string shown(const Figure &figure, double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", figure.decimals, value / figure.shownUnit);
@@ -640,25 +654,12 @@ int main(int argc, char **argv) {
     std::vector<Figure> figures;
     std::vector<double> swarmFrames; // exact instructions per frame, by window size
     if (counted) {
-        Figure startup = {"startup_instructions",
-                          "start-up to first frame, M instructions",
-                          1e6,
-                          2,
-                          false,
-                          Comparison::ratio,
-                          {},
-                          {},
-                          ""};
+        Figure startup =
+            pairedFigure("startup_instructions", "start-up to first frame, M instructions", 1e6, 2);
         for (const WindowSize size : sizes) {
-            Figure exact = {"exact_instructions_per_frame_" + sizeKey(size),
-                            "exact work per frame, k instructions, " + sizeLabel(size),
-                            1e3,
-                            1,
-                            true,
-                            Comparison::ratio,
-                            {},
-                            {},
-                            ""};
+            Figure exact = pairedFigure("exact_instructions_per_frame_" + sizeKey(size),
+                                        "exact work per frame, k instructions, " + sizeLabel(size),
+                                        1e3, 1, Comparison::ratio, true);
             for (int pair = 1; pair <= countedPairsPerSize; ++pair) {
                 const FrameCost swarmCost =
                     measureFrameCost(swarmProgram, size, Drawing::callingThread, stage);
@@ -678,24 +679,12 @@ int main(int argc, char **argv) {
             figures.push_back(exact);
         }
         for (const WindowSize size : sizes) {
-            Figure work = {"default_threads_instructions_per_frame_" + sizeKey(size),
-                           "work per frame, default threads, k instructions, " + sizeLabel(size),
-                           1e3,
-                           0,
-                           false,
-                           Comparison::ratio,
-                           {},
-                           {},
-                           ""};
-            Figure cpu = {"default_threads_cpu_seconds_per_frame_" + sizeKey(size),
-                          "CPU time per frame, default threads, µs, " + sizeLabel(size),
-                          1e-6,
-                          0,
-                          false,
-                          Comparison::ratio,
-                          {},
-                          {},
-                          ""};
+            Figure work = pairedFigure(
+                "default_threads_instructions_per_frame_" + sizeKey(size),
+                "work per frame, default threads, k instructions, " + sizeLabel(size), 1e3, 0);
+            Figure cpu = pairedFigure("default_threads_cpu_seconds_per_frame_" + sizeKey(size),
+                                      "CPU time per frame, default threads, µs, " + sizeLabel(size),
+                                      1e-6, 0);
             for (int pair = 1; pair <= countedPairsPerSize; ++pair) {
                 const FrameCost swarmCost =
                     measureFrameCost(swarmProgram, size, Drawing::defaultThreads, stage);
@@ -717,15 +706,9 @@ int main(int argc, char **argv) {
         }
         figures.push_back(startup);
 
-        Figure coldStartup = {"cold_startup_instructions",
-                              "start-up to first frame without a shader cache, M instructions",
-                              1e6,
-                              2,
-                              false,
-                              Comparison::ratio,
-                              {},
-                              {},
-                              ""};
+        Figure coldStartup =
+            pairedFigure("cold_startup_instructions",
+                         "start-up to first frame without a shader cache, M instructions", 1e6, 2);
         for (int pair = 1; pair <= countedPairsPerSize; ++pair) {
             const CountedRun swarmStart =
                 runCounted(swarmProgram, openingSize, 1, Drawing::callingThread, stage, true);
@@ -744,36 +727,15 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "timed turns: warm-up pair\n");
     runTurn(swarmProgram, openingSize, stage);
     runTurn(baselineProgram, openingSize, stage);
-    Figure startupTime = {"startup_milliseconds",
-                          "start-up to first frame, ms",
-                          1,
-                          1,
-                          false,
-                          Comparison::ratio,
-                          {},
-                          {},
-                          ""};
+    Figure startupTime = pairedFigure("startup_milliseconds", "start-up to first frame, ms", 1, 1);
     std::vector<Figure> rates;
     std::vector<Figure> memory;
     for (const WindowSize size : sizes) {
-        Figure rate = {"frames_per_second_" + sizeKey(size),
-                       "frames per second, " + sizeLabel(size),
-                       1,
-                       0,
-                       false,
-                       Comparison::ratio,
-                       {},
-                       {},
-                       ""};
-        Figure peak = {"peak_resident_mebibytes_" + sizeKey(size),
-                       "peak resident size, MiB, " + sizeLabel(size),
-                       1,
-                       1,
-                       false,
-                       Comparison::difference,
-                       {},
-                       {},
-                       ""};
+        Figure rate = pairedFigure("frames_per_second_" + sizeKey(size),
+                                   "frames per second, " + sizeLabel(size), 1, 0);
+        Figure peak = pairedFigure("peak_resident_mebibytes_" + sizeKey(size),
+                                   "peak resident size, MiB, " + sizeLabel(size), 1, 1,
+                                   Comparison::difference);
         for (int pair = 1; pair <= timedPairsPerSize; ++pair) {
             const Turn swarmTurn = runTurn(swarmProgram, size, stage);
             const Turn baselineTurn = runTurn(baselineProgram, size, stage);
@@ -802,49 +764,22 @@ int main(int argc, char **argv) {
     char note[96];
     std::snprintf(note, sizeof note, "%.4f %% of a frame at %.0f fps",
                   100 * motion.advanceNanoseconds / frameNanoseconds, openingRate);
-    figures.push_back({"advance_swarm_nanoseconds",
-                       "advanceSwarm, ns per call",
-                       1,
-                       1,
-                       false,
-                       Comparison::none,
-                       {motion.advanceNanoseconds},
-                       {},
-                       note});
+    figures.push_back(soleFigure("advance_swarm_nanoseconds", "advanceSwarm, ns per call", 1,
+                                 motion.advanceNanoseconds, note));
     if (counted) {
         std::snprintf(note, sizeof note, "%.3f %% of swarm's exact frame at %s",
                       100 * motion.advanceInstructions / swarmFrames[openingIndex],
                       sizeLabel(openingSize).c_str());
-        figures.push_back({"advance_swarm_instructions",
-                           "advanceSwarm, instructions per call",
-                           1,
-                           0,
-                           false,
-                           Comparison::none,
-                           {motion.advanceInstructions},
-                           {},
-                           note});
+        figures.push_back(soleFigure("advance_swarm_instructions",
+                                     "advanceSwarm, instructions per call", 0,
+                                     motion.advanceInstructions, note));
     }
     std::snprintf(note, sizeof note, "once, at start-up");
-    figures.push_back({"seed_swarm_nanoseconds",
-                       "seedSwarm, ns per call",
-                       1,
-                       1,
-                       false,
-                       Comparison::none,
-                       {motion.seedNanoseconds},
-                       {},
-                       note});
+    figures.push_back(soleFigure("seed_swarm_nanoseconds", "seedSwarm, ns per call", 1,
+                                 motion.seedNanoseconds, note));
     if (counted) {
-        figures.push_back({"seed_swarm_instructions",
-                           "seedSwarm, instructions per call",
-                           1,
-                           0,
-                           false,
-                           Comparison::none,
-                           {motion.seedInstructions},
-                           {},
-                           note});
+        figures.push_back(soleFigure("seed_swarm_instructions", "seedSwarm, instructions per call",
+                                     0, motion.seedInstructions, note));
     }
 
     if (counted) {
