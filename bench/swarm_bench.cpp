@@ -42,6 +42,7 @@
 #include "app/app.h"
 #include "harness/child_process.h"
 #include "harness/instruction_counter.h"
+#include "harness/polling.h"
 #include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
@@ -208,17 +209,6 @@ std::vector<std::string> environmentFor(const SharedSwapRecord &record, Drawing 
     return environment;
 }
 
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 // Resizes the window as a window manager would, unless it already has `size`.
 void resizeWindow(XClient &x, Window window, WindowSize size, const Program &program) {
     if (size.width != openingSize.width || size.height != openingSize.height) {
@@ -259,7 +249,7 @@ Turn runTurn(const Program &program, WindowSize size, const Stage &stage) {
         environmentFor(record, Drawing::defaultThreads, stage.shaderCache.environmentEntry()));
 
     const Window window = x.waitForWindow(child.pid(), startTimeout);
-    if (window == None || !waitUntil([&] { return record.swaps() > 0; }, startTimeout)) {
+    if (window == None || !waitUntil([&] { return record.swaps() > 0; }, startTimeout, 1ms)) {
         fail(std::string(program.name) +
              " presented no frame within 20 s; its standard error: " + child.standardError());
     }
@@ -308,7 +298,7 @@ CountedRun runCounted(const Program &program, WindowSize size, std::uint64_t fra
         fail("cannot count " + std::string(program.name) +
              "'s instructions: " + (counter != nullptr ? counter->error() : "it did not start"));
     }
-    if (!waitUntil([&] { return record.holding(); }, startTimeout)) {
+    if (!waitUntil([&] { return record.holding(); }, startTimeout, 1ms)) {
         fail(std::string(program.name) +
              " presented no frame within 20 s; its standard error: " + child.standardError());
     }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "running_swarm.h"
 
+#include "polling.h"
+
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
@@ -45,14 +47,7 @@ RunningSwarm::RunningSwarm(XClient &x, const std::string &displayName,
 
 bool RunningSwarm::eventually(const std::function<bool(const Capture &)> &holds,
                               std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (holds(x_.capture(window_))) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    return waitUntil([&] { return holds(x_.capture(window_)); }, timeout);
 }
 
 bool RunningSwarm::gathersAround(int pointerX, int pointerY, std::chrono::milliseconds timeout) {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "x_client.h"
 
+#include "polling.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -110,15 +112,14 @@ std::string XClient::title(Window window) {
 }
 
 Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        const Window found = findWindowOf(display_, DefaultRootWindow(display_), pid);
-        if (found != None) {
-            return found;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return None;
+    Window found = None;
+    waitUntil(
+        [&] {
+            found = findWindowOf(display_, DefaultRootWindow(display_), pid);
+            return found != None;
+        },
+        timeout);
+    return found;
 }
 
 WindowGeometry XClient::geometry(Window window) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/polling.h"
 #include "harness/running_swarm.h"
 #include "harness/temporary_file.h"
 #include "harness/view.h"
@@ -34,18 +35,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// True once `holds` is true, checked every 20 ms until `timeout`.
-bool waitUntil(const std::function<bool()> &holds, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (holds()) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-}
 
 // openbox managing the screen of `server`. Its configuration, cache and data
 // directories are its own, so no user's settings apply; it is ready once it

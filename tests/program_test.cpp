@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness/polling.h"
 #include "harness/running_swarm.h"
 #include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
@@ -168,12 +169,8 @@ TEST_F(Program, ConsecutiveFramesAreOneMotionStepApart) {
                                  "SWARM_PLACEMENT_LOG=" + log.path()});
     ASSERT_NE(program->window(), static_cast<Window>(None));
     constexpr size_t framesWanted = 60;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
     std::vector<Placements> frames;
-    while ((frames = framesIn(log.contents())).size() < framesWanted &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(20ms);
-    }
+    waitUntil([&] { return (frames = framesIn(log.contents())).size() >= framesWanted; }, 20s);
     ASSERT_GE(frames.size(), framesWanted) << "too few frames recorded";
 
     // The model from its state at load, stepped until it reaches the first

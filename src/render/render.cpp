@@ -21,8 +21,8 @@ void initScene() {
     glLightfv(GL_LIGHT0, GL_AMBIENT, grey);
     glLightfv(GL_LIGHT2, GL_SPECULAR, white);
     glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
-    // Light 1 keeps OpenGL's initial black colours, so it lights nothing; it
-    // is placed and enabled all the same, as the scene has always been.
+    // Light 1 is given a position only: it keeps OpenGL's initial black
+    // colours, so although enabled it lights nothing.
     glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
     glLightfv(GL_LIGHT2, GL_POSITION, light2Position);
     glEnable(GL_LIGHTING);
