@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
 // The user-space instructions a process retires, counted by the kernel's
-// performance counters over the process and every thread or child it starts.
+// hardware performance counter over the process and every thread or child it
+// starts.
 #pragma once
 
 #include <sys/types.h>
@@ -14,7 +15,8 @@ public:
     // Opens a counter on process `pid`, which starts counting when that process
     // next calls exec (so open it between fork and exec, as ChildProcess's
     // beforeExec allows); on this process (`pid` 0) it counts from now on. If the
-    // kernel refuses, the counter is not open and error() says why.
+    // kernel refuses, the counter is not open and error() names the cause: no
+    // hardware counter on this machine, or the paranoid level that forbids it.
     explicit InstructionCounter(pid_t pid);
     ~InstructionCounter();
     InstructionCounter(const InstructionCounter &) = delete;
