@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// Every figure the benchmark measures, in the table's order: each is defined
+// once here, and the table, the record, the comparison and the targets take
+// it from the list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "counters.h"
+#include "figures.h"
+#include "stage.h"
+
+struct Measurements {
+    std::vector<Figure> figures;
+    std::vector<std::string> leftOut; // what could not be measured here, and why
+};
+
+// Measures with `counter` where there is one; without, only what is timed or read.
+Measurements measure(Stage &stage, const Counter *counter);
+
+// The keys of the figures the targets read.
+std::string exactWorkKey(WindowSize size);
+constexpr const char *motionStepKey = "advance_swarm_instructions";
+
+std::string sizeLabel(WindowSize size);
