@@ -45,4 +45,5 @@ PREVIOUS ?= build-release/bench/record.json
 bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+	build-release/bench/bench_checks --gtest_brief=1
 	build-release/bench/swarm_bench --previous $(PREVIOUS)
