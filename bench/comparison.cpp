@@ -32,8 +32,7 @@ RecordComparison compareRecords(const json &previous, const std::vector<Figure> 
             continue;
         }
         // A count only beside one from the same counter; what is timed or read, always.
-        if (entry->value("counted_by", "") != figure.countedBy ||
-            (!figure.countedBy.empty() && !comparison.countsNotCompared.empty())) {
+        if (entry->value("counted_by", "") != figure.countedBy) {
             continue;
         }
         for (const auto &[program, values] :

@@ -38,9 +38,10 @@ struct RunLengths {
 // disturbance of up to half a million instructions, whose source is not
 // known, so its runs are long, longest at the smallest size, where a frame's
 // work is least and the disturbance weighs most, and they go one at a time.
-// cachegrind's counts do not depend on timing and repeat within 0.001 %, but
-// it runs a program some 30 times slower and its start-up takes seconds: its
-// runs are few and short, and go side by side, one per processor.
+// cachegrind's counts hardly depend on timing (runs of the same length differ
+// by up to 0.01 %), but it runs a program some 30 times slower and a start
+// takes it seconds: its runs are few and short, and go side by side, one per
+// processor.
 struct CountingPlan {
     int pairs;                         // pairs (swarm, baseline) per exact figure
     RunLengths frames;                 // exact runs
