@@ -202,7 +202,7 @@ CounterChoice chooseCounter() {
         choice.counter = std::make_unique<KernelCounter>();
         return choice;
     }
-    choice.passedOver.push_back("kernel: " + probe.error());
+    choice.passedOver.push_back("the kernel's counter: " + probe.error());
     std::string whyNot;
     choice.counter = openCachegrind(whyNot);
     if (choice.counter == nullptr) {

@@ -15,7 +15,7 @@ std::string sizeKey(WindowSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-const std::vector<const Program *> &pair() {
+const std::vector<const Program *> &bothPrograms() {
     static const std::vector<const Program *> programs = {&swarmProgram(), &baselineProgram()};
     return programs;
 }
@@ -72,7 +72,7 @@ void warmUp(Stage &stage, const Counter &counter) {
     std::fprintf(stderr, "counted runs by %s: warm-up pair, filling the shader cache\n",
                  counter.name().c_str());
     std::vector<Job> jobs;
-    for (const Program *program : pair()) {
+    for (const Program *program : bothPrograms()) {
         jobs.emplace_back([&, program](Lane &lane) {
             return countedRun(counter, lane, stage, *program, openingSize,
                               counter.plan().frames.shortRun, Drawing::callingThread,
@@ -97,10 +97,10 @@ Figure workPerFrame(Stage &stage, const Counter &counter, WindowSize size, Drawi
                                : size == sizes[0] ? plan.framesAtSmallestSize
                                                   : plan.frames;
     const auto costs =
-        marginalCosts(stage, pair().size(), exact ? plan.pairs : defaultThreadPairs, lengths,
-                      [&](std::size_t program, std::uint64_t frames, Lane &lane) {
-                          return countedRun(counter, lane, stage, *pair()[program], size, frames,
-                                            drawing, Shaders::cached);
+        marginalCosts(stage, bothPrograms().size(), exact ? plan.pairs : defaultThreadPairs,
+                      lengths, [&](std::size_t program, std::uint64_t frames, Lane &lane) {
+                          return countedRun(counter, lane, stage, *bothPrograms()[program], size,
+                                            frames, drawing, Shaders::cached);
                       });
     figure.swarm = costs[0];
     figure.baseline = costs[1];
@@ -118,7 +118,7 @@ Figure startUp(Stage &stage, const Counter &counter, Shaders shaders) {
         1e6, 2, counter, true);
     std::vector<Job> jobs;
     for (int repeat = 0; repeat < counter.plan().pairs; ++repeat) {
-        for (const Program *program : pair()) {
+        for (const Program *program : bothPrograms()) {
             jobs.emplace_back([&, program](Lane &lane) {
                 return countedRun(counter, lane, stage, *program, openingSize, 1,
                                   Drawing::callingThread, shaders);
@@ -171,7 +171,7 @@ Figure timedFigure(std::string key, std::string label, double shownUnit, int dec
 // machine's own CPU.
 void timedTurns(Stage &stage, std::vector<Figure> &figures) {
     std::fprintf(stderr, "timed turns: warm-up pair\n");
-    for (const Program *program : pair()) {
+    for (const Program *program : bothPrograms()) {
         timedTurn(stage.firstLane(), stage, *program, openingSize);
     }
     Figure startup = timedFigure("startup_milliseconds", "start-up to first frame, ms", 1, 1);
@@ -189,7 +189,8 @@ void timedTurns(Stage &stage, std::vector<Figure> &figures) {
                                   AgainstBaseline::difference);
         for (int turn = 0; turn < timedPairsPerSize * 2; ++turn) {
             const bool swarmTurn = turn % 2 == 0;
-            const Turn measured = timedTurn(stage.firstLane(), stage, *pair()[turn % 2], size);
+            const Turn measured =
+                timedTurn(stage.firstLane(), stage, *bothPrograms()[turn % 2], size);
             (swarmTurn ? rate.swarm : rate.baseline).push_back(measured.framesPerSecond);
             (swarmTurn ? time.swarm : time.baseline).push_back(measured.cpuSecondsPerFrame);
             (swarmTurn ? peak.swarm : peak.baseline).push_back(measured.peakMebibytes);
