@@ -134,7 +134,7 @@ Figure startUp(Stage &stage, const Counter &counter, Shaders shaders) {
 }
 
 // The instructions of one call of the model, with its calls into the maths
-// library; against swarm's exact frame at each size.
+// library; the motion step's against swarm's exact frame at the opening size.
 Figure modelCallWork(Stage &stage, const Counter &counter, ModelCall call,
                      const std::vector<Figure> &figures) {
     const bool advance = call == ModelCall::advanceSwarm;

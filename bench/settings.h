@@ -38,10 +38,11 @@ struct RunLengths {
 // disturbance of up to half a million instructions, whose source is not
 // known, so its runs are long, longest at the smallest size, where a frame's
 // work is least and the disturbance weighs most, and they go one at a time.
-// cachegrind's counts hardly depend on timing (runs of the same length differ
-// by up to 0.01 %), but it runs a program some 30 times slower and a start
-// takes it seconds: its runs are few and short, and go side by side, one per
-// processor.
+// cachegrind's counts hardly depend on timing: runs of the same length differ
+// by some tens of thousands of instructions, whatever their length, which
+// weighs most at the smallest size, so the long run there is the longer. It
+// runs a program some 30 times slower and a start takes it seconds: its runs
+// are few and short, and go side by side, one per processor.
 struct CountingPlan {
     int pairs;                         // pairs (swarm, baseline) per exact figure
     RunLengths frames;                 // exact runs
@@ -60,7 +61,7 @@ constexpr CountingPlan kernelPlan = {5,
                                      std::chrono::seconds(120)};
 constexpr CountingPlan cachegrindPlan = {3,
                                          {10, 110},
-                                         {10, 110},
+                                         {10, 210},
                                          {1000, 21000},
                                          true,
                                          std::chrono::seconds(300),
