@@ -12,8 +12,6 @@
 
 namespace {
 
-// User space only: the kernel's share is not deterministic, and counting it
-// needs more privilege than perf_event_paranoid 2 allows.
 struct Event {
     std::uint32_t type;
     std::uint64_t config;
@@ -21,6 +19,8 @@ struct Event {
 constexpr Event instructions = {PERF_TYPE_HARDWARE, PERF_COUNT_HW_INSTRUCTIONS};
 constexpr Event taskClock = {PERF_TYPE_SOFTWARE, PERF_COUNT_SW_TASK_CLOCK};
 
+// User space only: the kernel's share is not deterministic, and counting it
+// needs more privilege than perf_event_paranoid 2 allows.
 perf_event_attr userSpaceCount(Event event, pid_t pid) {
     perf_event_attr attributes{};
     attributes.size = sizeof attributes;
@@ -34,7 +34,7 @@ perf_event_attr userSpaceCount(Event event, pid_t pid) {
     return attributes;
 }
 
-int open(const perf_event_attr &attributes, pid_t pid) {
+int openEvent(const perf_event_attr &attributes, pid_t pid) {
     return static_cast<int>(
         syscall(SYS_perf_event_open, &attributes, pid, -1, -1, PERF_FLAG_FD_CLOEXEC));
 }
@@ -51,7 +51,7 @@ std::string refusal(int error, pid_t pid) {
     if (error == ENOENT || error == EOPNOTSUPP || error == ENODEV) {
         // The kernel knows no such hardware event. If a software event opens,
         // the machine has no counter to give (a virtual machine without a PMU).
-        const int software = open(userSpaceCount(taskClock, 0), 0);
+        const int software = openEvent(userSpaceCount(taskClock, 0), 0);
         if (software >= 0) {
             close(software);
             return "this machine has no hardware instruction counter (" + call +
@@ -70,7 +70,7 @@ std::string refusal(int error, pid_t pid) {
 } // namespace
 
 InstructionCounter::InstructionCounter(pid_t pid) {
-    fd_ = open(userSpaceCount(instructions, pid), pid);
+    fd_ = openEvent(userSpaceCount(instructions, pid), pid);
     if (fd_ < 0) {
         error_ = refusal(errno, pid);
     }
