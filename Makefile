@@ -25,10 +25,9 @@ test: build
 check: build
 	JOBS=$(JOBS) scripts/check
 
-# CPack gives the package's own members the modes the umask leaves; 022 is
-# what dpkg-deb would write, whatever the caller's umask.
+# The same package under any umask (cmake/PackageModes.cmake).
 package: build
-	umask 022 && cpack --preset dev
+	cpack --preset dev
 
 # The committed tree as build/swarm-<version>.tar.gz.
 dist: build
