@@ -31,10 +31,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SWARM_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lit green cubes that swarm about the mouse pointer")
 # Lines of the long description, each within the 80 columns of a Debian control file.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-       "swarm opens one window in which ten small green cubes, lit by three fixed"
-       "lights against a plain blue background, weave about a point that follows"
-       "the mouse pointer. Each cube keeps a tilt drawn at random when it starts."
-       "Escape quits; there are no options of its own and no files to read or write."
+       "swarm opens one window in which ten small green cubes, lit by two lights"
+       "against a plain blue background, weave about a point that follows the"
+       "mouse pointer. The window stays blue until the pointer moves over it."
+       "Each cube keeps a tilt drawn at random when it starts. Escape quits;"
+       "there are no options of its own and no files to read or write."
        "It is drawn with the fixed-function OpenGL pipeline through GLUT.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Not "games": Debian keeps those in /usr/games, and swarm installs into bin/.
