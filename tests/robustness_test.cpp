@@ -57,7 +57,7 @@ protected:
                                                const std::string &title) {
         RunningSwarm swarm(x, server.name(), args);
         const Window window = swarm.window();
-        ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+        ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
         EXPECT_EQ(x.title(window), title);
         const WindowGeometry geometry = x.geometry(window);
         EXPECT_EQ(geometry.x, 0);
@@ -203,9 +203,9 @@ bool isStopped(pid_t pid) {
 TEST_F(Robustness, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
     for (int round = 0; round < 3; ++round) {
         VirtualDisplay server;
-        program = std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"swarm"},
-                                                 server.name(),
-                                                 std::vector{preloading(CREATION_HOLD)});
+        program =
+            std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"swarm"},
+                                           server.name(), std::vector{preloading(CREATION_HOLD)});
         ASSERT_TRUE(waitUntil([&] { return isStopped(program->pid()); }, 20s))
             << "the program never reached the creation of its window";
         server.kill();
@@ -225,7 +225,7 @@ TEST_F(Robustness, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
         SCOPED_TRACE(unmappedFirst ? "unmapped first" : "while shown");
         for (int round = 0; round < 10; ++round) {
             RunningSwarm swarm(x, server.name(), {"swarm"});
-            ASSERT_NE(swarm.window(), static_cast<Window>(None)) << "no window";
+            ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
             if (unmappedFirst) {
                 XUnmapWindow(x.display(), swarm.window());
                 x.sync();
@@ -248,7 +248,7 @@ TEST_F(Robustness, SigpipeNeverEndsIt) {
     VirtualDisplay server;
     XClient x(server.name());
     RunningSwarm swarm(x, server.name(), {"swarm"});
-    ASSERT_NE(swarm.window(), static_cast<Window>(None)) << "no window";
+    ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
     ASSERT_EQ(::kill(swarm.process().pid(), SIGPIPE), 0);
     const Capture before = x.capture(swarm.window());
     EXPECT_TRUE(swarm.eventually([&](const Capture &later) { return !(later == before); }, 5s))

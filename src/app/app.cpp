@@ -59,20 +59,15 @@ int endOnXError(Display *display, XErrorEvent *error) {
 }
 
 void endOnGlutError(const char *format, va_list arguments) {
-    va_list counting;
-    va_copy(counting, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, counting);
-    va_end(counting);
-    std::string message(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    std::vsnprintf(message.data(), message.size(), format, arguments);
-    message.pop_back();
+    char message[1024]; // GLUT's messages are a line; a longer one is cut
+    std::vsnprintf(message, sizeof message, format, arguments);
     endWith(std::string("freeglut (") + watch.programName + "): " + message);
 }
 
 // GLUT reads the window's DestroyNotify and drops it; this sees it first.
 Bool noteDestroyNotify(Display *display, XEvent *event, xEvent *wire) {
     const Bool converted = watch.readDestroyNotify(display, event, wire);
-    if (converted && event->xdestroywindow.window == watch.window) {
+    if (converted != False && event->xdestroywindow.window == watch.window) {
         watch.destroyed = true; // acted on in idle, which runs only while the program goes on
     }
     return converted;
