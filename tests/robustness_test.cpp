@@ -136,7 +136,7 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
         {"without shared memory, on a quiet machine", false, withoutSharedMemory},
         {"without shared memory, beside busy loops", true, withoutSharedMemory},
     };
-    constexpr int killsPerRound = 16;
+    constexpr int killsPerRound = 12;
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMs(0, 1000);

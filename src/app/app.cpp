@@ -86,9 +86,13 @@ void openWindow(int &argc, char **argv) {
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow(windowTitle(argc, argv));
+    Display *display = glXGetCurrentDisplay();
     watch.window = glXGetCurrentDrawable();
-    watch.readDestroyNotify =
-        XESetWireToEvent(glXGetCurrentDisplay(), DestroyNotify, noteDestroyNotify);
+    watch.readDestroyNotify = XESetWireToEvent(display, DestroyNotify, noteDestroyNotify);
+    // A DestroyNotify read while GLUT was still creating the window came too
+    // early for the hook; a request on the window then fails instead.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, watch.window, &attributes);
 }
 
 void idle() {
