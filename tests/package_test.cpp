@@ -170,7 +170,7 @@ TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
     XClient x{server.name()};
     RunningSwarm swarm(x, server.name(), {"swarm"}, {}, (root / "usr/bin/swarm").string());
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     EXPECT_EQ(x.title(window), "swarm");
     const WindowGeometry geometry = x.geometry(window);
     EXPECT_EQ(geometry.width, windowWidth);
