@@ -8,14 +8,18 @@ JOBS ?= $(shell nproc)
 all: build
 
 deps:
-	scripts/install-deps
+	scripts/install-deps all
 
 build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
-	scripts/run build/swarm
+# The program alone, with only what running it needs (build-run/).
+run:
+	scripts/install-deps run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
+	scripts/run build-run/swarm
 
 # The suite makes the Debian package afresh itself, before the tests that read it.
 test: build
@@ -35,7 +39,7 @@ dist: build
 	cmake --build --preset dev --target dist
 
 clean:
-	rm -rf build build-release build-debug build-asan
+	rm -rf build build-run build-release build-debug build-asan
 
 # Release build; runs swarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
