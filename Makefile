@@ -12,16 +12,20 @@ all: build
 
 ## deps      install the Debian packages that are missing (scripts/install-deps)
 deps:
-	scripts/install-deps
+	scripts/install-deps all
 
 ## build     configure and build the dev preset into build/
 build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-## run       build and start swarm; with no display, save a picture of it instead
-run: build
-	scripts/run build/swarm
+## run       install what running swarm needs, build it alone (build-run/) and start it;
+##           with no display, save a picture of it instead
+run:
+	scripts/install-deps run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
+	scripts/run build-run/swarm
 
 ## test      build and run the whole suite
 # The suite makes the Debian package afresh itself, before the tests that read it.
@@ -43,7 +47,7 @@ dist: build
 
 ## clean     remove every build folder
 clean:
-	rm -rf build build-release build-debug build-asan
+	rm -rf build build-run build-release build-debug build-asan
 
 # Release build; runs swarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each

@@ -4,7 +4,28 @@
 # by CPack (`cpack --preset dev`, or `make package`).
 include(GNUInstallDirs)
 
-set(SWARM_MAINTAINER "The swarm developers <${SWARM_MAINTAINER_ADDRESS}>")
+set(SWARM_DEVELOPER "The swarm developers")
+set(SWARM_MAINTAINER "${SWARM_DEVELOPER} <${SWARM_MAINTAINER_ADDRESS}>")
+
+# The developer, in the metadata, in the form of the AppStream beside the
+# build: from 1.0 on, <developer> with a reverse-domain id (that of the
+# application id) and a <name>, since 1.0 deprecates <developer_name>; before
+# 1.0, <developer_name>, the only form it knows. Without appstreamcli, the
+# current form.
+find_program(APPSTREAMCLI appstreamcli)
+set(appstreamVersion 1.0)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstreamVersion
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "[0-9]+\\.[0-9]+(\\.[0-9]+)?" appstreamVersion "${appstreamVersion}")
+endif()
+if(appstreamVersion VERSION_LESS 1.0)
+  set(SWARM_METAINFO_DEVELOPER "<developer_name>${SWARM_DEVELOPER}</developer_name>")
+else()
+  string(REGEX REPLACE "\\.[^.]*$" "" developerId ${SWARM_APP_ID})
+  string(JOIN "\n" SWARM_METAINFO_DEVELOPER "<developer id=\"${developerId}\">"
+         "    <name>${SWARM_DEVELOPER}</name>" "  </developer>")
+endif()
 
 # The data files that name the id, the version or the maintainer.
 configure_file(data/swarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
@@ -25,7 +46,7 @@ install(FILES data/copyright ${PROJECT_BINARY_DIR}/data/changelog
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME swarm)
-set(CPACK_PACKAGE_VENDOR "The swarm developers")
+set(CPACK_PACKAGE_VENDOR "${SWARM_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${SWARM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SWARM_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lit green cubes that swarm about the mouse pointer")

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,23 +148,60 @@ TEST_F(Package, TheProgramIsBuiltHardened) {
     }
 }
 
-// What a software centre reads: the metadata, the desktop entry it launches
-// and the icon that entry names, all found where they are installed.
-TEST_F(Package, ItsMetadataLeadsToItsDesktopEntryAndIcon) {
-    runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
+// The text of every element of the metadata with the given opening tag.
+std::vector<std::string> elements(const std::string &metadata, const std::string &openingTag) {
+    const std::string name = openingTag.substr(1, openingTag.find_first_of(" >") - 1);
+    const std::regex element(openingTag + "\\s*([^<]*?)\\s*</" + name + ">");
+    std::vector<std::string> texts;
+    for (auto match = std::sregex_iterator(metadata.begin(), metadata.end(), element);
+         match != std::sregex_iterator(); ++match) {
+        texts.push_back((*match)[1]);
+    }
+    return texts;
+}
 
-    std::ifstream entry(root / "usr/share/applications/" SWARM_APP_ID ".desktop");
-    ASSERT_TRUE(entry.is_open()) << "no desktop entry named after the id";
+std::string iconOf(const fs::path &desktopEntry) {
+    std::ifstream entry(desktopEntry);
     std::string icon;
     for (std::string line; std::getline(entry, line);) {
         if (line.rfind("Icon=", 0) == 0) {
             icon = line.substr(5);
         }
     }
-    EXPECT_EQ(icon, SWARM_APP_ID);
+    return icon;
+}
+
+// What a software centre reads: the metadata, and what it says the package
+// holds (the programs it provides, the desktop entry it launches, the icon
+// that entry names), each installed under exactly that name.
+TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
+    runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
+
+    std::ifstream file(root / "usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml");
+    ASSERT_TRUE(file.is_open()) << "no metadata named after the id";
+    const std::string metadata{std::istreambuf_iterator<char>(file), {}};
+
+    const std::vector<std::string> binaries = elements(metadata, "<binary>");
+    EXPECT_FALSE(binaries.empty()) << "the metadata provides no program";
+    for (const std::string &binary : binaries) {
+        const fs::path program = root / "usr/bin" / binary;
+        EXPECT_TRUE(fs::is_regular_file(program) &&
+                    (fs::status(program).permissions() & fs::perms::others_exec) != fs::perms::none)
+            << "the metadata provides " << binary
+            << ", and the package installs no program of that name";
+    }
+
+    const std::vector<std::string> entries = elements(metadata, "<launchable type=\"desktop-id\">");
+    ASSERT_EQ(entries.size(), 1U) << "the metadata launches one desktop entry";
+    const fs::path entry = root / "usr/share/applications" / entries.front();
+    ASSERT_TRUE(fs::is_regular_file(entry)) << "the metadata launches " << entries.front()
+                                            << ", and the package installs no such entry";
+    const std::string icon = iconOf(entry);
+    ASSERT_FALSE(icon.empty()) << entries.front() << " names no icon";
     EXPECT_TRUE(
         fs::is_regular_file(root / "usr/share/icons/hicolor/scalable/apps" / (icon + ".svg")))
-        << "no installed icon named " << icon;
+        << entries.front() << " names the icon " << icon
+        << ", and the package installs no such icon";
 }
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
