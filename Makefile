@@ -1,49 +1,66 @@
 # SPDX-FileCopyrightText: 2026 The swarm developers
 # SPDX-License-Identifier: MIT
-# Shortcuts over the CMake presets. Every target installs what is missing first.
+# Shortcuts over the CMake presets. Every target that builds installs what is
+# missing first.
+# Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check package dist clean
+.PHONY: all deps build run test check package dist clean help
 
+## all       the same as build
 all: build
 
+## deps      install the Debian packages that are missing (scripts/install-deps)
 deps:
-	scripts/install-deps
+	scripts/install-deps all
 
+## build     configure and build the dev preset into build/
 build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
-	scripts/run build/swarm
+## run       install what running swarm needs, build it alone (build-run/) and start it;
+##           with no display, save a picture of it instead
+run:
+	scripts/install-deps run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
+	scripts/run build-run/swarm
 
+## test      build and run the whole suite
 # The suite makes the Debian package afresh itself, before the tests that read it.
 test: build
 	ctest --preset dev -j $(JOBS)
 
-# Format, clang-tidy on src/, and the suite under the sanitizers.
+## check     reuse, clang-format, clang-tidy, the distribution checks, the sanitizer suite
 check: build
 	JOBS=$(JOBS) scripts/check
 
-# CPack gives the package's own members the modes the umask leaves; 022 is
-# what dpkg-deb would write, whatever the caller's umask.
+## package   the Debian package, build/swarm_<version>_<architecture>.deb
+# The same package under any umask (cmake/PackageModes.cmake).
 package: build
-	umask 022 && cpack --preset dev
+	cpack --preset dev
 
-# The committed tree as build/swarm-<version>.tar.gz.
+## dist      the committed tree as build/swarm-<version>.tar.gz
 dist: build
 	cmake --build --preset dev --target dist
 
+## clean     remove every build folder
 clean:
-	rm -rf build build-release build-debug build-asan
+	rm -rf build build-run build-release build-debug build-asan
 
 # Release build; runs swarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
 # figure is compared with PREVIOUS, by default the record of the last run.
 PREVIOUS ?= build-release/bench/record.json
 .PHONY: bench
+## bench     the benchmark (release build); PREVIOUS=record.json to compare with
 bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	build-release/bench/bench_checks --gtest_brief=1
 	build-release/bench/swarm_bench --previous $(PREVIOUS)
+
+## help      this list
+help:
+	@sed -n 's/^## //p' $(MAKEFILE_LIST)

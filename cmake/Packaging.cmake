@@ -4,7 +4,28 @@
 # by CPack (`cpack --preset dev`, or `make package`).
 include(GNUInstallDirs)
 
-set(SWARM_MAINTAINER "The swarm developers <${SWARM_MAINTAINER_ADDRESS}>")
+set(SWARM_DEVELOPER "The swarm developers")
+set(SWARM_MAINTAINER "${SWARM_DEVELOPER} <${SWARM_MAINTAINER_ADDRESS}>")
+
+# The developer, in the metadata, in the form of the AppStream beside the
+# build: from 1.0 on, <developer> with a reverse-domain id (that of the
+# application id) and a <name>, since 1.0 deprecates <developer_name>; before
+# 1.0, <developer_name>, the only form it knows. Without appstreamcli, the
+# current form.
+find_program(APPSTREAMCLI appstreamcli)
+set(appstreamVersion 1.0)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstreamVersion
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "[0-9]+\\.[0-9]+(\\.[0-9]+)?" appstreamVersion "${appstreamVersion}")
+endif()
+if(appstreamVersion VERSION_LESS 1.0)
+  set(SWARM_METAINFO_DEVELOPER "<developer_name>${SWARM_DEVELOPER}</developer_name>")
+else()
+  string(REGEX REPLACE "\\.[^.]*$" "" developerId ${SWARM_APP_ID})
+  string(JOIN "\n" SWARM_METAINFO_DEVELOPER "<developer id=\"${developerId}\">"
+         "    <name>${SWARM_DEVELOPER}</name>" "  </developer>")
+endif()
 
 # The data files that name the id, the version or the maintainer.
 configure_file(data/swarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
@@ -25,16 +46,17 @@ install(FILES data/copyright ${PROJECT_BINARY_DIR}/data/changelog
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME swarm)
-set(CPACK_PACKAGE_VENDOR "The swarm developers")
+set(CPACK_PACKAGE_VENDOR "${SWARM_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${SWARM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SWARM_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lit green cubes that swarm about the mouse pointer")
 # Lines of the long description, each within the 80 columns of a Debian control file.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-       "swarm opens one window in which ten small green cubes, lit by three fixed"
-       "lights against a plain blue background, weave about a point that follows"
-       "the mouse pointer. Each cube keeps a tilt drawn at random when it starts."
-       "Escape quits; there are no options of its own and no files to read or write."
+       "swarm opens one window in which ten small green cubes, lit by two lights"
+       "against a plain blue background, weave about a point that follows the"
+       "mouse pointer. The window stays blue until the pointer moves over it."
+       "Each cube keeps a tilt drawn at random when it starts. Escape quits;"
+       "there are no options of its own and no files to read or write."
        "It is drawn with the fixed-function OpenGL pipeline through GLUT.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Not "games": Debian keeps those in /usr/games, and swarm installs into bin/.
@@ -47,6 +69,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Debian wants the manual page and the changelog compressed; a plain
 # `cmake --install` leaves them as they are.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CompressDocs.cmake)
+# The package's own members get fixed modes, whatever the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageModes.cmake)
 # Read when CPack starts: every time stamp in the package is the last commit's.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
 set(CPACK_SWARM_SOURCE_DIR ${PROJECT_SOURCE_DIR})

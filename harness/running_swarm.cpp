@@ -45,6 +45,18 @@ RunningSwarm::RunningSwarm(XClient &x, const std::string &displayName,
     : x_(x), process_(executable, args, displayName, environment),
       window_(x.waitForWindow(process_.pid(), std::chrono::seconds(20))) {}
 
+std::string RunningSwarm::noWindowReport() {
+    std::string report = "no window of the program was found within 20 s; it ";
+    if (process_.running()) {
+        report += x_.hasAnyWindowOf(process_.pid()) ? "is still running, with an unmapped window"
+                                                    : "is still running, with no window at all";
+    } else {
+        report += "has ended with " + describeStatus(*process_.waitForExit({}));
+    }
+    return report + "; it printed \"" + process_.standardOutput() + "\" and on standard error \"" +
+           process_.standardError() + "\"";
+}
+
 bool RunningSwarm::eventually(const std::function<bool(const Capture &)> &holds,
                               std::chrono::milliseconds timeout) {
     return waitUntil([&] { return holds(x_.capture(window_)); }, timeout);

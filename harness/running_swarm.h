@@ -38,6 +38,10 @@ public:
 
     ChildProcess &process() { return process_; }
     Window window() const { return window_; } // None if it never appeared
+    // Why no window was found, for a test's failure: whether the program is
+    // still running, whether it made a window that was never mapped, and
+    // what it printed.
+    std::string noWindowReport();
 
     // True once a capture of the window satisfies `holds`, within `timeout`.
     bool eventually(const std::function<bool(const Capture &)> &holds,

@@ -42,8 +42,9 @@ pid_t windowPid(Display *display, Window window) {
     return pid;
 }
 
-// Depth first under `parent`: a viewable window that process `pid` made.
-Window findWindowOf(Display *display, Window parent, pid_t pid) {
+// Depth first under `parent`: a window that process `pid` made, viewable
+// unless `evenUnmapped`.
+Window findWindowOf(Display *display, Window parent, pid_t pid, bool evenUnmapped = false) {
     Window root = 0;
     Window grandparent = 0;
     Window *children = nullptr;
@@ -53,10 +54,11 @@ Window findWindowOf(Display *display, Window parent, pid_t pid) {
     }
     Window found = None;
     for (unsigned i = 0; i < count && found == None; ++i) {
-        if (viewable(display, children[i]) && windowPid(display, children[i]) == pid) {
+        if ((evenUnmapped || viewable(display, children[i])) &&
+            windowPid(display, children[i]) == pid) {
             found = children[i];
         } else {
-            found = findWindowOf(display, children[i], pid);
+            found = findWindowOf(display, children[i], pid, evenUnmapped);
         }
     }
     XFree(children);
@@ -100,6 +102,10 @@ XClient::XClient(const std::string &display) : display_(XOpenDisplay(display.c_s
 }
 
 XClient::~XClient() { XCloseDisplay(display_); }
+
+bool XClient::hasAnyWindowOf(pid_t pid) {
+    return findWindowOf(display_, DefaultRootWindow(display_), pid, true) != None;
+}
 
 std::string XClient::title(Window window) {
     XTextProperty property;

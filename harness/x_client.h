@@ -49,6 +49,8 @@ public:
     // process keeps a test from reading an earlier run's window that has not
     // yet gone.
     Window waitForWindow(pid_t pid, std::chrono::milliseconds timeout);
+    // Whether process `pid` has made a window, viewable or not, now.
+    bool hasAnyWindowOf(pid_t pid);
     std::string title(Window window);
     WindowGeometry geometry(Window window);
     // The window's pixels; an empty capture if the window cannot be read.

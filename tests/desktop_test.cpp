@@ -37,35 +37,59 @@ namespace {
 using namespace std::chrono_literals;
 
 // openbox managing the screen of `server`. Its configuration, cache and data
-// directories are its own, so no user's settings apply; it is ready once it
-// has announced itself on the root window.
+// directories are its own, so no user's settings apply. It announces itself on
+// the root window before it has loaded its theme and fonts, and a window mapped
+// in that gap is never managed; so it counts as ready only once it has framed
+// a probe window, mapped again until it is.
 class Openbox {
 public:
     Openbox(const VirtualDisplay &server, XClient &x)
         : process_(OPENBOX, {"openbox"}, server.name(),
                    {"XDG_CONFIG_HOME=" + home_.path(), "XDG_CACHE_HOME=" + home_.path(),
                     "XDG_DATA_HOME=" + home_.path()}) {
-        const Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
-        const Atom selection = XInternAtom(x.display(), "WM_S0", False);
-        const bool ready = waitUntil(
-            [&] {
-                int count = 0;
-                Atom *atoms = XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
-                const bool announced =
-                    atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
-                if (atoms != nullptr) {
-                    XFree(atoms);
-                }
-                return announced && XGetSelectionOwner(x.display(), selection) != None;
-            },
-            20s);
-        if (!ready) {
+        if (!announced(x)) {
             ADD_FAILURE() << "openbox did not take the screen within 20 s: "
+                          << process_.standardError();
+        } else if (!framesAProbe(x)) {
+            ADD_FAILURE() << "openbox took the screen but framed no window within 20 s: "
                           << process_.standardError();
         }
     }
 
 private:
+    static bool announced(XClient &x) {
+        const Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
+        const Atom selection = XInternAtom(x.display(), "WM_S0", False);
+        return waitUntil(
+            [&] {
+                int count = 0;
+                Atom *atoms = XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
+                const bool listed =
+                    atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
+                if (atoms != nullptr) {
+                    XFree(atoms);
+                }
+                return listed && XGetSelectionOwner(x.display(), selection) != None;
+            },
+            20s);
+    }
+
+    static bool framesAProbe(XClient &x) {
+        Display *display = x.display();
+        const Window probe =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        const bool framed = waitUntil(
+            [&] {
+                XMapWindow(display, probe);
+                x.sync();
+                return x.topLevel(probe) != probe;
+            },
+            20s, 200ms);
+        XDestroyWindow(display, probe);
+        x.sync();
+        return framed;
+    }
+
     TemporaryDirectory home_{"openbox"};
     ChildProcess process_;
 };
@@ -94,7 +118,7 @@ protected:
 TEST_F(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
     RunningSwarm swarm(x, desktop.server.name(), {"swarm-under-openbox"});
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     EXPECT_EQ(x.title(window), "swarm-under-openbox");
     EXPECT_EQ(x.windowManagerState(window), NormalState);
 
@@ -116,7 +140,7 @@ TEST_F(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
 TEST_F(WindowManager, TheSwarmFollowsThePointerOverTheFramedWindow) {
     RunningSwarm swarm(x, desktop.server.name(), {"swarm"});
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {200, 150}, {1000, 650}}) {
         SCOPED_TRACE("pointer at (" + std::to_string(pointerX) + ", " + std::to_string(pointerY) +
                      ") of the window");
@@ -128,7 +152,7 @@ TEST_F(WindowManager, TheSwarmFollowsThePointerOverTheFramedWindow) {
 TEST_F(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrinted) {
     RunningSwarm swarm(x, desktop.server.name(), {"swarm"});
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     x.closeThroughWindowManager(window);
     const auto status = swarm.process().waitForExit(10s);
     ASSERT_TRUE(status.has_value()) << "still running 10 s after _NET_CLOSE_WINDOW";
@@ -146,7 +170,7 @@ TEST_F(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     RunningSwarm swarm(x, desktop.server.name(), {"swarm"},
                        {preloading(GL_ERROR_PROBE), "SWARM_GL_ERROR_LOG=" + glLog.path()});
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     pointAt(window, 600, 400);
     ASSERT_TRUE(swarm.gathersAround(600, 400));
 
@@ -239,7 +263,7 @@ TEST(SmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
     RunningSwarm swarm(x, desktop.server.name(), {"swarm"},
                        {preloading(VIEW_PROBE), "SWARM_VIEW_LOG=" + viewLog.path()});
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
 
     // The window's size, and the part of it that lies on the screen.
     WindowGeometry geometry;

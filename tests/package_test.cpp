@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +87,32 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
     }
 }
 
+// The .deb is an ar archive of three members, each with a header of fixed
+// fields (name 16 bytes, time 12, owner 6, group 6, mode 8, size 10, end 2).
+// dpkg-deb gives every member root's ownership and mode 644, whatever the
+// umask; so must the package, or two builds of one commit differ.
+TEST_F(Package, ItsArchiveMembersHaveFixedOwnersAndModes) {
+    std::ifstream deb(SWARM_PACKAGE, std::ios::binary);
+    std::string magic(8, '\0');
+    ASSERT_TRUE(deb.read(magic.data(), 8)) << "cannot read " << SWARM_PACKAGE;
+    ASSERT_EQ(magic, "!<arch>\n");
+    for (const char *member : {"debian-binary", "control.tar.gz", "data.tar.gz"}) {
+        SCOPED_TRACE(member);
+        std::string header(60, '\0');
+        ASSERT_TRUE(deb.read(header.data(), 60));
+        const auto field = [&header](size_t offset, size_t width) {
+            const std::string text = header.substr(offset, width);
+            return text.substr(0, text.find_last_not_of(' ') + 1);
+        };
+        EXPECT_EQ(field(0, 16), member);
+        EXPECT_EQ(field(28, 6), "0") << "owner";
+        EXPECT_EQ(field(34, 6), "0") << "group";
+        EXPECT_EQ(field(40, 8), "100644") << "mode";
+        const std::streamoff size = std::stoll(field(48, 10));
+        deb.seekg(size + size % 2, std::ios::cur);
+    }
+}
+
 TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
     EXPECT_EQ(controlField("Package"), "swarm");
     EXPECT_EQ(controlField("Version"), SWARM_VERSION);
@@ -120,23 +148,60 @@ TEST_F(Package, TheProgramIsBuiltHardened) {
     }
 }
 
-// What a software centre reads: the metadata, the desktop entry it launches
-// and the icon that entry names, all found where they are installed.
-TEST_F(Package, ItsMetadataLeadsToItsDesktopEntryAndIcon) {
-    runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
+// The text of every element of the metadata with the given opening tag.
+std::vector<std::string> elements(const std::string &metadata, const std::string &openingTag) {
+    const std::string name = openingTag.substr(1, openingTag.find_first_of(" >") - 1);
+    const std::regex element(openingTag + "\\s*([^<]*?)\\s*</" + name + ">");
+    std::vector<std::string> texts;
+    for (auto match = std::sregex_iterator(metadata.begin(), metadata.end(), element);
+         match != std::sregex_iterator(); ++match) {
+        texts.push_back((*match)[1]);
+    }
+    return texts;
+}
 
-    std::ifstream entry(root / "usr/share/applications/" SWARM_APP_ID ".desktop");
-    ASSERT_TRUE(entry.is_open()) << "no desktop entry named after the id";
+std::string iconOf(const fs::path &desktopEntry) {
+    std::ifstream entry(desktopEntry);
     std::string icon;
     for (std::string line; std::getline(entry, line);) {
         if (line.rfind("Icon=", 0) == 0) {
             icon = line.substr(5);
         }
     }
-    EXPECT_EQ(icon, SWARM_APP_ID);
+    return icon;
+}
+
+// What a software centre reads: the metadata, and what it says the package
+// holds (the programs it provides, the desktop entry it launches, the icon
+// that entry names), each installed under exactly that name.
+TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
+    runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
+
+    std::ifstream file(root / "usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml");
+    ASSERT_TRUE(file.is_open()) << "no metadata named after the id";
+    const std::string metadata{std::istreambuf_iterator<char>(file), {}};
+
+    const std::vector<std::string> binaries = elements(metadata, "<binary>");
+    EXPECT_FALSE(binaries.empty()) << "the metadata provides no program";
+    for (const std::string &binary : binaries) {
+        const fs::path program = root / "usr/bin" / binary;
+        EXPECT_TRUE(fs::is_regular_file(program) &&
+                    (fs::status(program).permissions() & fs::perms::others_exec) != fs::perms::none)
+            << "the metadata provides " << binary
+            << ", and the package installs no program of that name";
+    }
+
+    const std::vector<std::string> entries = elements(metadata, "<launchable type=\"desktop-id\">");
+    ASSERT_EQ(entries.size(), 1U) << "the metadata launches one desktop entry";
+    const fs::path entry = root / "usr/share/applications" / entries.front();
+    ASSERT_TRUE(fs::is_regular_file(entry)) << "the metadata launches " << entries.front()
+                                            << ", and the package installs no such entry";
+    const std::string icon = iconOf(entry);
+    ASSERT_FALSE(icon.empty()) << entries.front() << " names no icon";
     EXPECT_TRUE(
         fs::is_regular_file(root / "usr/share/icons/hicolor/scalable/apps" / (icon + ".svg")))
-        << "no installed icon named " << icon;
+        << entries.front() << " names the icon " << icon
+        << ", and the package installs no such icon";
 }
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
@@ -144,7 +209,7 @@ TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
     XClient x{server.name()};
     RunningSwarm swarm(x, server.name(), {"swarm"}, {}, (root / "usr/bin/swarm").string());
     const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     EXPECT_EQ(x.title(window), "swarm");
     const WindowGeometry geometry = x.geometry(window);
     EXPECT_EQ(geometry.width, windowWidth);

@@ -68,7 +68,7 @@ protected:
     // Starts swarm with the argument vector `args` and waits for its window.
     RunningSwarm &start(const std::vector<std::string> &args = {"swarm"}) {
         program = std::make_unique<RunningSwarm>(x, server.name(), args);
-        EXPECT_NE(program->window(), static_cast<Window>(None)) << "no window appeared";
+        EXPECT_NE(program->window(), static_cast<Window>(None)) << program->noWindowReport();
         return *program;
     }
 

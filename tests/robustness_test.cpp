@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
 // The real swarm when its world misbehaves: the X server going away at any
-// moment, on a quiet or a loaded machine, a display it cannot use, GLUT options
+// moment, on a quiet or a loaded machine, its window destroyed by another
+// client, a stray SIGPIPE, a display it cannot use, GLUT options
 // that would move or size its window, options nobody knows, and program names
 // that are huge or not UTF-8.
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "harness/child_process.h"
+#include "harness/polling.h"
 #include "harness/running_swarm.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
@@ -51,7 +57,7 @@ protected:
                                                const std::string &title) {
         RunningSwarm swarm(x, server.name(), args);
         const Window window = swarm.window();
-        ASSERT_NE(window, static_cast<Window>(None)) << "no window";
+        ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
         EXPECT_EQ(x.title(window), title);
         const WindowGeometry geometry = x.geometry(window);
         EXPECT_EQ(geometry.x, 0);
@@ -64,12 +70,9 @@ protected:
     std::unique_ptr<ChildProcess> program;
 };
 
-// Xlib's handler for a lost connection reports it, naming the display, and
-// exits with status 1: "X connection to :N broken" when it reads the end, "XIO:
-// fatal IO error ... on X server ":N"" when a read or write fails.
-bool reportsTheLostConnection(const std::string &error, const std::string &display) {
-    return error.find("X connection to " + display + " broken") != std::string::npos ||
-           error.find("on X server \"" + display + "\"") != std::string::npos;
+// The one line the program writes when it loses its X server.
+std::string lostConnectionLine(const std::string &display) {
+    return "swarm: lost the connection to the X server " + display + "\n";
 }
 
 // The processors this process may run on, as few as it is pinned to.
@@ -106,15 +109,22 @@ private:
     std::vector<pid_t> loops_;
 };
 
-// The program must neither be killed by a signal nor go on spinning without
-// its server. A frame written as the server closes its end is the narrow
-// moment: unless the write fails with an error, it raises SIGPIPE. So the
-// server is ended many times at random moments of the first second after the
-// window appears, on a quiet machine and beside busy loops on every core, and
-// on servers with and without shared memory: without it each frame's pixels
-// go through the socket, so a write is under way far more often when the
-// server goes.
-TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
+// Whether process `pid` has a viewable window on `display` now. The
+// connection that asks is closed again at once, before its server may go.
+bool hasItsWindow(const std::string &display, pid_t pid) {
+    XClient x(display);
+    return x.waitForWindow(pid, 0ms) != None;
+}
+
+// The server is ended at random moments from the program's start to a second
+// after its window appears, on a quiet machine and beside busy loops on every
+// core, and on servers with and without shared memory: without it each
+// frame's pixels go through the socket, so a write is under way far more often
+// when the server goes. The program must end within 5 s every time, never
+// hanging in the exit hooks of GLUT or Mesa, with the one line and status 1.
+// Until its window exists Mesa's start-up may crash on the dead connection
+// (it reads a reply that never came); such deaths are counted, not failed.
+TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
     const std::vector<std::string> withoutSharedMemory = {"-extension", "MIT-SHM"};
     const struct {
         const char *what;
@@ -126,11 +136,12 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
         {"without shared memory, on a quiet machine", false, withoutSharedMemory},
         {"without shared memory, beside busy loops", true, withoutSharedMemory},
     };
-    constexpr int killsPerRound = 10;
+    constexpr int killsPerRound = 12;
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMs(0, 1000);
     SCOPED_TRACE("random seed " + std::to_string(seed));
+    int startUpCrashes = 0;
     for (const auto &r : rounds) {
         SCOPED_TRACE(r.what);
         std::optional<CpuLoad> load;
@@ -138,23 +149,111 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItWithAnErrorNeverASignal) {
             load.emplace();
         }
         for (int kill = 0; kill < killsPerRound; ++kill) {
-            const auto delay = std::chrono::milliseconds(delayMs(random));
-            SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after the window");
+            // Every other kill counts from the start, the rest from the window.
+            const bool fromStart = kill % 2 == 0;
+            const auto delay = std::chrono::milliseconds(delayMs(random) / (fromStart ? 2 : 1));
+            SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after " +
+                         (fromStart ? "the start" : "the window appeared"));
             VirtualDisplay server("1920x1200x24", r.serverOptions);
             start({"swarm"}, server);
-            {
-                // The test's own connection must close before its server goes.
+            if (!fromStart) {
                 XClient x(server.name());
                 ASSERT_NE(x.waitForWindow(program->pid(), 20s), static_cast<Window>(None));
             }
             std::this_thread::sleep_for(delay);
+            const bool windowShown = hasItsWindow(server.name(), program->pid());
             server.kill();
             const int status = exitStatus(5s);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describeStatus(status);
-            EXPECT_TRUE(reportsTheLostConnection(program->standardError(), server.name()))
-                << "no word of the lost connection: " << program->standardError();
+            const std::string error = program->standardError();
+            if (WIFSIGNALED(status) && !windowShown) {
+                ++startUpCrashes;
+                std::printf("killed by signal %d at %lld ms from the %s, before its window\n",
+                            WTERMSIG(status), static_cast<long long>(delay.count()),
+                            fromStart ? "start" : "window");
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+            if (windowShown) {
+                EXPECT_EQ(error, lostConnectionLine(server.name()));
+            } else {
+                // The server may go before GLUT has connected or made a context.
+                const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
+                EXPECT_TRUE(oneLine && (error == lostConnectionLine(server.name()) ||
+                                        error.rfind("freeglut (swarm): ", 0) == 0))
+                    << error;
+            }
         }
     }
+    std::printf("%d of %zu kills met a crash in Mesa's start-up\n", startUpCrashes,
+                std::size(rounds) * killsPerRound);
+}
+
+// Whether the process is stopped (by SIGSTOP), as /proc reports its state.
+bool isStopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    for (int i = 0; i < 3 && stat >> field; ++i) {
+    }
+    return field == "T";
+}
+
+// The narrowest moment: the server gone while GLUT makes the new window's
+// context current, inside Mesa's GLX code and under its lock. Exit hooks run
+// from there would wait on that lock for ever.
+TEST_F(Robustness, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
+    for (int round = 0; round < 3; ++round) {
+        VirtualDisplay server;
+        program =
+            std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"swarm"},
+                                           server.name(), std::vector{preloading(CREATION_HOLD)});
+        ASSERT_TRUE(waitUntil([&] { return isStopped(program->pid()); }, 20s))
+            << "the program never reached the creation of its window";
+        server.kill();
+        ::kill(program->pid(), SIGCONT);
+        const int status = exitStatus(5s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+        EXPECT_EQ(program->standardError(), lostConnectionLine(server.name()));
+    }
+}
+
+// A window destroyed by another client, shown or unmapped first, ends the
+// program: it never goes on running without one.
+TEST_F(Robustness, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
+    VirtualDisplay server;
+    XClient x(server.name());
+    for (const bool unmappedFirst : {false, true}) {
+        SCOPED_TRACE(unmappedFirst ? "unmapped first" : "while shown");
+        for (int round = 0; round < 10; ++round) {
+            RunningSwarm swarm(x, server.name(), {"swarm"});
+            ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+            if (unmappedFirst) {
+                XUnmapWindow(x.display(), swarm.window());
+                x.sync();
+                std::this_thread::sleep_for(200ms);
+            }
+            XDestroyWindow(x.display(), swarm.window());
+            x.sync();
+            const auto status = swarm.process().waitForExit(5s);
+            ASSERT_TRUE(status.has_value()) << "still running 5 s after its window went";
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+            EXPECT_EQ(swarm.process().standardError(),
+                      "swarm: its window was destroyed by another X client\n");
+        }
+    }
+}
+
+// A write to a connection the server has closed raises SIGPIPE; the program
+// ignores it and learns of the loss from the write's error instead.
+TEST_F(Robustness, SigpipeNeverEndsIt) {
+    VirtualDisplay server;
+    XClient x(server.name());
+    RunningSwarm swarm(x, server.name(), {"swarm"});
+    ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+    ASSERT_EQ(::kill(swarm.process().pid(), SIGPIPE), 0);
+    const Capture before = x.capture(swarm.window());
+    EXPECT_TRUE(swarm.eventually([&](const Capture &later) { return !(later == before); }, 5s))
+        << "the picture stopped changing after SIGPIPE";
+    EXPECT_EQ(swarm.quitWithEscape(), "");
 }
 
 // GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",

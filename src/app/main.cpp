@@ -16,8 +16,8 @@
 
 int main(int argc, char **argv) {
     // A write to an X connection the server has just closed then fails with
-    // EPIPE, and Xlib's lost-connection handler reports it and exits with
-    // status 1, instead of SIGPIPE killing the process.
+    // EPIPE, and the program's lost-connection handler (see openWindow)
+    // reports it and ends with status 1, instead of SIGPIPE killing the process.
     std::signal(SIGPIPE, SIG_IGN);
     openWindow(argc, argv);
 

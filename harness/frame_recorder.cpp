@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// Preloaded into the real program (LD_PRELOAD) by scripts/animation: at every
+// buffer swap it reads the back buffer, writes it out as the next frame, and
+// holds the program until the script asks for the next one (frame_record.h).
+// It restores the pixel-pack state it touches, so the program draws as it does
+// without the recorder.
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame_record.h"
+
+namespace {
+
+using SwapBuffers = void (*)(Display *, GLXDrawable);
+
+struct Exchange {
+    std::string folder; // empty: not recording
+    int drawn = -1;     // write end of framesDrawnPipe
+    int next = -1;      // read end of nextFramePipe
+    unsigned frames = 0;
+};
+
+Exchange openExchange() {
+    Exchange exchange;
+    const char *folder = std::getenv(frameFolderVariable);
+    if (folder == nullptr) {
+        return exchange;
+    }
+    // Each open waits for the script to open the other end, in this order.
+    exchange.drawn =
+        open((std::string(folder) + "/" + framesDrawnPipe).c_str(), O_WRONLY | O_CLOEXEC);
+    exchange.next = open((std::string(folder) + "/" + nextFramePipe).c_str(), O_RDONLY | O_CLOEXEC);
+    if (exchange.drawn >= 0 && exchange.next >= 0) {
+        exchange.folder = folder;
+    }
+    return exchange;
+}
+
+void stopRecording(Exchange &exchange) {
+    close(exchange.drawn);
+    close(exchange.next);
+    exchange = Exchange{};
+}
+
+// The back buffer as a PPM picture, its rows turned top first.
+bool writeFrame(const std::string &path) {
+    GLint viewport[4] = {};
+    GLint readBuffer = GL_BACK;
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    const auto row = static_cast<size_t>(width) * 3;
+    std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+
+    std::FILE *file = std::fopen(path.c_str(), "wbe");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = std::fprintf(file, "P6\n%d %d\n255\n", width, height) > 0;
+    for (int y = height - 1; written && y >= 0; --y) {
+        written = std::fwrite(&pixels[row * static_cast<size_t>(y)], 1, row, file) == row;
+    }
+    return std::fclose(file) == 0 && written;
+}
+
+// Says the frame is out, then waits for the line that asks for the next.
+bool handOver(const Exchange &exchange) {
+    const std::string number = std::to_string(exchange.frames) + "\n";
+    if (write(exchange.drawn, number.data(), number.size()) !=
+        static_cast<ssize_t>(number.size())) {
+        return false;
+    }
+    char byte = 0;
+    while (read(exchange.next, &byte, 1) == 1) {
+        if (byte == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
+    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    static Exchange exchange = openExchange();
+    if (exchange.folder.empty()) {
+        next(display, drawable);
+        return;
+    }
+    ++exchange.frames;
+    char name[64];
+    std::snprintf(name, sizeof name, frameFileFormat, exchange.frames);
+    const bool written = writeFrame(exchange.folder + "/" + name);
+    next(display, drawable);
+    if (!written || !handOver(exchange)) {
+        stopRecording(exchange);
+    }
+}
