@@ -12,10 +12,8 @@
 #include <ctime>
 #include <string>
 
+#include "swarm/random.h"
 #include "swarm/swarm.h"
-
-// The tilt generator, which the model keeps out of its interface.
-int drawRandom();
 
 namespace {
 
