@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "harness/expected.h"
 #include "harness/private_window.h"
 #include "harness/view.h"
 #include "render/render.h"
@@ -120,6 +120,13 @@ std::vector<float> material(GLenum face, GLenum name, int count) {
     return values;
 }
 
+// The background as OpenGL's clear colour gives it, red, green, blue, alpha.
+std::vector<float> backgroundColour() {
+    return {static_cast<float>((expectedBackground >> 16) & 0xFFu) / 255.0f,
+            static_cast<float>((expectedBackground >> 8) & 0xFFu) / 255.0f,
+            static_cast<float>(expectedBackground & 0xFFu) / 255.0f, 1.0f};
+}
+
 GLint getInteger(GLenum name) {
     GLint value = -1;
     glGetIntegerv(name, &value);
@@ -148,7 +155,7 @@ TEST_F(Renderer, InitSceneSetsTheClearColourMaterialAndLights) {
         V actual;
         V expected;
     } cases[] = {
-        {"clear colour", getFloats(GL_COLOR_CLEAR_VALUE, 4), {0, 0, 1, 1}},
+        {"clear colour", getFloats(GL_COLOR_CLEAR_VALUE, 4), backgroundColour()},
         {"front diffuse", material(GL_FRONT, GL_DIFFUSE, 4), {0, 1, 0, 1}},
         {"front specular", material(GL_FRONT, GL_SPECULAR, 4), white},
         {"front shininess", material(GL_FRONT, GL_SHININESS, 1), {50}},
@@ -249,16 +256,20 @@ struct Pixel {
 };
 Pixel project(double worldX, double worldY) {
     const WindowPoint onWindow = worldToWindow(worldX, worldY);
-    return {onWindow.x, windowHeight - onWindow.y};
+    return {onWindow.x, expectedWindowHeight - onWindow.y};
 }
 
 struct Rgb {
     int r;
     int g;
     int b;
+
+    bool isBackground() const {
+        return static_cast<std::uint32_t>(r << 16 | g << 8 | b) == expectedBackground;
+    }
 };
 Rgb frameAt(int x, int y) {
-    const size_t at = static_cast<size_t>((y * windowWidth + x) * 3);
+    const size_t at = static_cast<size_t>((y * expectedWindowWidth + x) * 3);
     return {frame[at], frame[at + 1], frame[at + 2]};
 }
 
@@ -277,14 +288,14 @@ void placeKnownSwarm(double worldX[], double worldY[]) {
 
 TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     initScene();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     double worldX[SWARM_SIZE];
     double worldY[SWARM_SIZE];
     placeKnownSwarm(worldX, worldY);
     const SwarmState before = swarm;
     display();
     EXPECT_EQ(std::memcmp(&swarm, &before, sizeof swarm), 0) << "display changed the swarm";
-    ASSERT_EQ(frame.size(), static_cast<size_t>(windowWidth * windowHeight * 3));
+    ASSERT_EQ(frame.size(), static_cast<size_t>(expectedWindowWidth * expectedWindowHeight * 3));
 
     // A cube of edge 0.3 spans about 4.4 pixels; tilted, its corners reach
     // at most 0.26 units (3.8 pixels) from its centre.
@@ -300,10 +311,10 @@ TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     }
     int strays = 0;
     int covered = 0;
-    for (int y = 0; y < windowHeight; ++y) {
-        for (int x = 0; x < windowWidth; ++x) {
+    for (int y = 0; y < expectedWindowHeight; ++y) {
+        for (int x = 0; x < expectedWindowWidth; ++x) {
             const Rgb pixel = frameAt(x, y);
-            if (pixel.r == 0 && pixel.g == 0 && pixel.b == 255) {
+            if (pixel.isBackground()) {
                 continue;
             }
             ++covered;
@@ -320,20 +331,22 @@ TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
 
 TEST_F(Renderer, FirstFrameBeforeAnyStepIsBackgroundOnly) {
     initScene();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     seedSwarm();
     display();
     // Every member is still at the pointer frame's origin, beyond the view.
-    ASSERT_EQ(frame.size(), static_cast<size_t>(windowWidth * windowHeight * 3));
-    for (size_t at = 0; at < frame.size(); at += 3) {
-        ASSERT_TRUE(frame[at] == 0 && frame[at + 1] == 0 && frame[at + 2] == 255)
-            << "pixel " << at / 3 << " is not the background";
+    ASSERT_EQ(frame.size(), static_cast<size_t>(expectedWindowWidth * expectedWindowHeight * 3));
+    for (int y = 0; y < expectedWindowHeight; ++y) {
+        for (int x = 0; x < expectedWindowWidth; ++x) {
+            ASSERT_TRUE(frameAt(x, y).isBackground())
+                << "pixel (" << x << ", " << y << ") from the bottom left is not the background";
+        }
     }
 }
 
 TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
     initScene();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     double worldX[SWARM_SIZE];
     double worldY[SWARM_SIZE];
     placeKnownSwarm(worldX, worldY);
@@ -381,7 +394,7 @@ TEST_F(Renderer, TheLightsStayWhereInitSceneSetThemRelativeToTheEye) {
                                                light(GL_LIGHT2, GL_POSITION, 4)};
     };
     const auto afterInit = positions();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     EXPECT_EQ(positions(), afterInit) << "after reshape";
     double worldX[SWARM_SIZE];
     double worldY[SWARM_SIZE];
