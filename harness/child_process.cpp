@@ -54,11 +54,13 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
     env.insert(env.end(), environment.begin(), environment.end());
 
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string &arg : args) {
         argv.push_back(const_cast<char *>(arg.c_str()));
     }
     argv.push_back(nullptr);
     std::vector<char *> envp;
+    envp.reserve(env.size() + 1);
     for (const std::string &entry : env) {
         envp.push_back(const_cast<char *>(entry.c_str()));
     }

@@ -10,6 +10,7 @@
 
 #include "expected.h"
 #include "polling.h"
+#include "virtual_display.h"
 
 const char *const builtSwarm = SWARM_EXECUTABLE;
 

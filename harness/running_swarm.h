@@ -14,8 +14,9 @@
 
 #include "child_process.h"
 #include "view.h"
-#include "virtual_display.h"
 #include "x_client.h"
+
+class VirtualDisplay;
 
 // The swarm executable this build made.
 extern const char *const builtSwarm;

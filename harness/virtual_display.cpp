@@ -24,6 +24,7 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
                                      "-nolisten", "tcp",        "-noreset"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (std::string &arg : args) {
         argv.push_back(arg.data());
     }

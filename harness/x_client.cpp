@@ -5,7 +5,6 @@
 #include "polling.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
@@ -158,7 +157,7 @@ Capture XClient::capture(Window window, int width, int height) {
     }
     result.width = width;
     result.height = height;
-    result.pixels.reserve(static_cast<size_t>(result.width * result.height));
+    result.pixels.reserve(static_cast<size_t>(result.width) * static_cast<size_t>(result.height));
     for (int y = 0; y < result.height; ++y) {
         for (int x = 0; x < result.width; ++x) {
             result.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);

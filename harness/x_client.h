@@ -19,7 +19,9 @@ struct Capture {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
     bool operator==(const Capture &other) const {
         return width == other.width && height == other.height && pixels == other.pixels;
     }

@@ -4,7 +4,7 @@
 // state it sets, the projection it keeps, and the frames it draws.
 #include <gtest/gtest.h>
 
-#include <GL/glut.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -22,7 +22,9 @@
 
 // The test binary is linked with --wrap for these calls: each is recorded while
 // `recording` is set and then passed on, and the back buffer is read just
-// before every swap, while it still holds the frame.
+// before every swap, while it still holds the frame. The linker gives the
+// wrapped and real functions their reserved names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 namespace {
 bool recording = false;
 std::vector<std::string> calls;
@@ -36,7 +38,8 @@ void record(const char *format, ...) {
     char line[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    // The analyzer of clang-tidy 14 takes `args` for uninitialised after va_start.
+    std::vsnprintf(line, sizeof line, format, args); // NOLINT(clang-analyzer-valist.Uninitialized)
     va_end(args);
     calls.emplace_back(line);
 }
@@ -89,13 +92,14 @@ void __wrap_glutSwapBuffers() {
     record("glutSwapBuffers()");
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    frame.assign(static_cast<size_t>(viewport[2] * viewport[3] * 3), 0);
+    frame.assign(static_cast<size_t>(viewport[2]) * static_cast<size_t>(viewport[3]) * 3, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, frame.data());
     __real_glutSwapBuffers();
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -269,7 +273,7 @@ struct Rgb {
     }
 };
 Rgb frameAt(int x, int y) {
-    const size_t at = static_cast<size_t>((y * expectedWindowWidth + x) * 3);
+    const size_t at = (static_cast<size_t>(y) * expectedWindowWidth + static_cast<size_t>(x)) * 3;
     return {frame[at], frame[at + 1], frame[at + 2]};
 }
 

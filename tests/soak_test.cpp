@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>

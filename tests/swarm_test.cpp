@@ -37,7 +37,8 @@ struct Position {
 };
 
 // The motion law, written out: double-precision arithmetic, one rounding to
-// single precision when the position is stored.
+// single precision when the position is stored. The arguments are the law's own.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Position expectedPosition(int i, float phase, float pointerX, float pointerY) {
     const double p = phase;
     const double c = std::cos((25.0 * i + p) / 10.0);
