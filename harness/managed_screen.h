@@ -19,11 +19,10 @@ public:
     explicit ManagedScreen(const std::string &screen = "1920x1200x24");
 
     const VirtualDisplay &display() const { return server_; }
-    XClient &x() { return x_; }
 
 private:
     VirtualDisplay server_;
-    XClient x_{server_.name()};
+    XClient x_{server_.name()}; // watches openbox start
     TemporaryDirectory home_{"openbox"};
     ChildProcess openbox_;
 };

@@ -14,9 +14,6 @@ struct WindowPoint {
     double y;
 };
 
-// Window pixels per world unit in the swarm's plane, for a window `height`
-// pixels high (at the opening size 512 / (50 tan 35 degrees) = 14.62).
-double pixelsPerUnit(int height = expectedWindowHeight);
 // Where world point (worldX, worldY, 0) appears on a window of the given size.
 WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWindowWidth,
                           int height = expectedWindowHeight);
