@@ -12,22 +12,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Whether a window manager has announced itself on the root window.
-bool announced(XClient &x) {
+// Whether a window manager has announced itself on the root window, within
+// 20 s or until `manager` ends.
+bool announced(XClient &x, ChildProcess &manager) {
     const Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
     const Atom selection = XInternAtom(x.display(), "WM_S0", False);
     return waitUntil(
-        [&] {
-            int count = 0;
-            Atom *atoms = XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
-            const bool listed =
-                atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
-            if (atoms != nullptr) {
-                XFree(atoms);
-            }
-            return listed && XGetSelectionOwner(x.display(), selection) != None;
-        },
-        20s);
+               [&] {
+                   int count = 0;
+                   Atom *atoms =
+                       XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
+                   const bool listed =
+                       atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
+                   if (atoms != nullptr) {
+                       XFree(atoms);
+                   }
+                   return (listed && XGetSelectionOwner(x.display(), selection) != None) ||
+                          !manager.running();
+               },
+               20s) &&
+           manager.running();
 }
 
 // Whether the window manager frames a probe window, mapped again every 200 ms
@@ -59,9 +63,12 @@ ManagedScreen::ManagedScreen(const std::string &screen)
       openbox_(OPENBOX, {"openbox"},
                {server_.environmentEntry(), "XDG_CONFIG_HOME=" + home_.path(),
                 "XDG_CACHE_HOME=" + home_.path(), "XDG_DATA_HOME=" + home_.path()}) {
-    if (!announced(x_)) {
-        throw SetUpFailure("openbox did not take the screen within 20 s: " +
-                           openbox_.standardError());
+    if (!announced(x_, openbox_)) {
+        throw SetUpFailure(
+            (openbox_.running()
+                 ? "openbox did not take the screen within 20 s: "
+                 : "openbox ended with " + describeStatus(*openbox_.waitForExit({})) + ": ") +
+            openbox_.standardError());
     }
     if (!framesAProbe(x_)) {
         throw SetUpFailure("openbox took the screen but framed no window within 20 s: " +
