@@ -23,7 +23,7 @@ namespace {
 class KernelCountedProcess : public CountedProcess {
 public:
     explicit KernelCountedProcess(const Launch &launch)
-        : child_(launch.path, argumentVector(launch), launch.display, launch.environment,
+        : child_(launch.path, argumentVector(launch), launch.environment,
                  [this](pid_t pid) { counter_ = std::make_unique<InstructionCounter>(pid); }) {
         if (counter_ == nullptr || !counter_->isOpen()) {
             fail("cannot count " + launch.name + "'s instructions: " +
@@ -82,7 +82,7 @@ class CachegrindProcess : public CountedProcess {
 public:
     CachegrindProcess(const std::string &valgrind, const Launch &launch, const std::string &named,
                       const std::string &searchPath)
-        : child_(valgrind, commandLine(launch, named), launch.display,
+        : child_(valgrind, commandLine(launch, named),
                  withSearchPath(launch.environment, searchPath)) {}
 
     ChildProcess &process() override { return child_; }
@@ -181,7 +181,7 @@ std::unique_ptr<Counter> openCachegrind(std::string &whyNot) {
         whyNot = "cachegrind: valgrind is not installed (apt-get install valgrind)";
         return nullptr;
     }
-    ChildProcess version(valgrind, {"valgrind", "--version"}, "");
+    ChildProcess version(valgrind, {"valgrind", "--version"});
     const auto status = version.waitForExit(std::chrono::seconds(30));
     std::string text = version.standardOutput();
     if (!status || *status != 0 || text.rfind("valgrind-", 0) != 0) {

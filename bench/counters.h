@@ -20,8 +20,7 @@ struct Launch {
     std::string path;                     // the executable
     std::string name;                     // the name it is started by, its argv[0]
     std::vector<std::string> arguments;   // after the name
-    std::string display;                  // the X display, or "" for none
-    std::vector<std::string> environment; // "NAME=value" entries added
+    std::vector<std::string> environment; // "NAME=value" entries added, DISPLAY among them
 };
 
 class CountedProcess {

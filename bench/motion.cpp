@@ -14,7 +14,6 @@ double countModelCalls(const Counter &counter, ModelCall call, std::uint64_t cal
         {MOTION_STEPS_EXECUTABLE,
          "motion_steps",
          {call == ModelCall::advanceSwarm ? "advance" : "seed", std::to_string(calls)},
-         "",
          {}});
     const auto status = run->process().waitForExit(counter.plan().runTimeout);
     if (!status || *status != 0) {
@@ -27,8 +26,7 @@ ModelTimes timeModelCalls() {
     ChildProcess bench(MOTION_BENCH_EXECUTABLE,
                        {"motion_bench", "--benchmark_format=json",
                         "--benchmark_repetitions=" + std::to_string(motionRepetitions),
-                        "--benchmark_report_aggregates_only=true"},
-                       "");
+                        "--benchmark_report_aggregates_only=true"});
     const auto status = bench.waitForExit(std::chrono::minutes(5));
     if (!status || *status != 0) {
         fail("motion_bench failed: " + bench.standardError());

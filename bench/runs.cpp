@@ -16,10 +16,10 @@
 
 namespace {
 
-std::vector<std::string> environmentFor(const SharedSwapRecord &record, const Stage &stage,
-                                        Drawing drawing, Shaders shaders) {
+std::vector<std::string> environmentFor(const Lane &lane, const SharedSwapRecord &record,
+                                        const Stage &stage, Drawing drawing, Shaders shaders) {
     std::vector<std::string> environment = {
-        preloading(SWAP_COUNTER_LIBRARY), record.environmentEntry(),
+        lane.displayEntry(), preloading(SWAP_COUNTER_LIBRARY), record.environmentEntry(),
         shaders == Shaders::cached ? stage.shaderCacheEntry() : noShaderCache};
     if (drawing == Drawing::callingThread) {
         environment.emplace_back("LP_NUM_THREADS=0");
@@ -45,11 +45,8 @@ double countedRun(const Counter &counter, Lane &lane, const Stage &stage, const 
                   WindowSize size, std::uint64_t frames, Drawing drawing, Shaders shaders) {
     SharedSwapRecord record;
     record.holdFirstSwapAndEndAfter(frames);
-    const auto run = counter.start({program.path,
-                                    startedAs,
-                                    {},
-                                    lane.display(),
-                                    environmentFor(record, stage, drawing, shaders)});
+    const auto run = counter.start(
+        {program.path, startedAs, {}, environmentFor(lane, record, stage, drawing, shaders)});
     const CountingPlan &plan = counter.plan();
     if (!waitUntil([&] { return record.holding(); }, plan.startTimeout,
                    std::chrono::milliseconds(1))) {
@@ -75,8 +72,9 @@ double countedRun(const Counter &counter, Lane &lane, const Stage &stage, const 
 Turn timedTurn(Lane &lane, const Stage &stage, const Program &program, WindowSize size) {
     const SharedSwapRecord record;
     const std::uint64_t started = monotonicNanoseconds();
-    ChildProcess child(program.path, {startedAs}, lane.display(),
-                       environmentFor(record, stage, Drawing::defaultThreads, Shaders::cached));
+    ChildProcess child(
+        program.path, {startedAs},
+        environmentFor(lane, record, stage, Drawing::defaultThreads, Shaders::cached));
     const Window window = lane.windowOf(child.pid(), program, timedStartTimeout);
     if (!waitUntil([&] { return record.swaps() > 0; }, timedStartTimeout,
                    std::chrono::milliseconds(1))) {

@@ -36,7 +36,7 @@ class Lane {
 public:
     Lane() : server_(screenGeometry), x_(server_.name()) {}
 
-    const std::string &display() const { return server_.name(); }
+    std::string displayEntry() const { return server_.environmentEntry(); } // DISPLAY=...
     XClient &x() { return x_; }
     // The window of process `pid`, within `timeout`; fails naming `program`.
     Window windowOf(pid_t pid, const Program &program, std::chrono::seconds timeout);

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <thread>
+
+#include "polling.h"
 
 extern char **environ;
 
@@ -36,29 +37,30 @@ long statusKiB(pid_t pid, const std::string &field) {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                           const std::string &display, const std::vector<std::string> &environment,
+                           const std::vector<std::string> &environment,
                            const std::function<void(pid_t)> &beforeExec)
     : out_("out"), err_("err") {
-    std::vector<std::string> added = environment;
-    added.push_back("DISPLAY=" + display);
     std::vector<std::string> env;
     for (char **entry = environ; *entry != nullptr; ++entry) {
         const std::string name(*entry, std::strcspn(*entry, "="));
-        const bool replaced = std::any_of(added.begin(), added.end(), [&](const std::string &a) {
-            return a.compare(0, name.size() + 1, name + "=") == 0;
-        });
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(), [&](const std::string &a) {
+                return a.compare(0, name.size() + 1, name + "=") == 0;
+            });
         if (!replaced) {
             env.emplace_back(*entry);
         }
     }
-    env.insert(env.end(), added.begin(), added.end());
+    env.insert(env.end(), environment.begin(), environment.end());
 
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string &arg : args) {
         argv.push_back(const_cast<char *>(arg.c_str()));
     }
     argv.push_back(nullptr);
     std::vector<char *> envp;
+    envp.reserve(env.size() + 1);
     for (const std::string &entry : env) {
         envp.push_back(const_cast<char *>(entry.c_str()));
     }
@@ -103,21 +105,19 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!status_) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
-            status_ = status;
-            cpuSeconds_ =
-                static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        } else if (std::chrono::steady_clock::now() >= deadline) {
-            break;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    waitUntil(
+        [&] {
+            int status = 0;
+            rusage usage{};
+            if (!status_ && wait4(pid_, &status, WNOHANG, &usage) == pid_) {
+                status_ = status;
+                cpuSeconds_ =
+                    static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            }
+            return status_.has_value();
+        },
+        timeout, std::chrono::milliseconds(10));
     return status_;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
-// A program run by a test: its own standard streams captured to files, its
-// DISPLAY set, killed at the end of the test if it is still running.
+// A program run by a test: its own standard streams captured to files, killed
+// at the end of the test if it is still running.
 #pragma once
 
 #include <sys/types.h>
@@ -17,13 +17,13 @@
 class ChildProcess {
 public:
     // Runs `path` with the argument vector `args` (args[0] is the program
-    // name it sees, and may be anything, or absent) on X display `display`,
-    // in the test's environment with the "NAME=value" entries of `environment`
-    // added or put in place of the test's own. `beforeExec`, if given, is
+    // name it sees, and may be anything, or absent) in the test's environment
+    // with the "NAME=value" entries of `environment` (such as a display's
+    // DISPLAY entry) added or put in place of the test's own. `beforeExec`, if given, is
     // called here with the new process's id before that process runs `path`;
     // the process waits until it returns.
     ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                 const std::string &display, const std::vector<std::string> &environment = {},
+                 const std::vector<std::string> &environment = {},
                  const std::function<void(pid_t)> &beforeExec = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;

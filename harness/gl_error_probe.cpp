@@ -7,9 +7,9 @@
 // behaves as it does without the probe. GLUT swaps through glXSwapBuffers,
 // which the probe takes over and then passes on.
 //
-// The log named by SWARM_GL_ERROR_LOG receives "checking" at the first swap,
-// which shows that the probe is in place, and "error 0x0500" (the code in hex)
-// for every error seen.
+// Its log, as gl_error_log.h lays it out, receives "checking" at the first
+// swap, which shows that the probe is in place, and "error 0x0500" (the code
+// in hex) for every error seen.
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -18,20 +18,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "gl_error_log.h"
 
 namespace {
 
 using SwapBuffers = void (*)(Display *, GLXDrawable);
 
 int openLog() {
-    const char *path = std::getenv("SWARM_GL_ERROR_LOG");
+    const char *path = std::getenv(glErrorLogVariable);
     if (path == nullptr) {
         return -1;
     }
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        const char checking[] = "checking\n";
-        (void)!write(fd, checking, sizeof checking - 1);
+        (void)!write(fd, glErrorLogChecking, std::strlen(glErrorLogChecking));
     }
     return fd;
 }
@@ -46,7 +48,7 @@ void logErrors() {
             return;
         }
         char line[32];
-        const int length = std::snprintf(line, sizeof line, "error 0x%04X\n", error);
+        const int length = std::snprintf(line, sizeof line, glErrorLineFormat, error);
         if (log >= 0 && length > 0) {
             (void)!write(log, line, static_cast<size_t>(length));
         }

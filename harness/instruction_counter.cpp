@@ -3,7 +3,7 @@
 #include "instruction_counter.h"
 
 #include <linux/perf_event.h>
-#include <sys/syscall.h>
+#include <sys/syscall.h> // IWYU pragma: keep (SYS_perf_event_open)
 #include <unistd.h>
 
 #include <cerrno>

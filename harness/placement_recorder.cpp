@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) to record, frame by frame, the
 // placements it draws: the x and y of every glTranslatef since the previous
-// buffer swap, written as one line of hexadecimal floats ("%a", exact) to the
-// file named by SWARM_PLACEMENT_LOG at each swap. Calls are passed on
+// buffer swap, written as one line of hexadecimal floats ("%a", exact) to its
+// log (placement_log.h) at each swap. Calls are passed on
 // unchanged, so the program draws as it does without the recorder.
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "placement_log.h"
+
 namespace {
 
 using Translate = void (*)(GLfloat, GLfloat, GLfloat);
@@ -23,7 +25,7 @@ using SwapBuffers = void (*)(Display *, GLXDrawable);
 std::string currentFrame; // the placements since the last swap
 
 int openLog() {
-    const char *path = std::getenv("SWARM_PLACEMENT_LOG");
+    const char *path = std::getenv(placementLogVariable);
     return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
 }
 
@@ -32,7 +34,7 @@ int openLog() {
 extern "C" void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     static const auto next = reinterpret_cast<Translate>(dlsym(RTLD_NEXT, "glTranslatef"));
     char placement[64];
-    std::snprintf(placement, sizeof placement, "%a %a ", static_cast<double>(x),
+    std::snprintf(placement, sizeof placement, placementFormat, static_cast<double>(x),
                   static_cast<double>(y));
     currentFrame += placement;
     next(x, y, z);

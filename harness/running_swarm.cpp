@@ -2,25 +2,21 @@
 // SPDX-License-Identifier: MIT
 #include "running_swarm.h"
 
-#include "polling.h"
-
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+
+#include "expected.h"
+#include "polling.h"
+#include "virtual_display.h"
 
 const char *const builtSwarm = SWARM_EXECUTABLE;
 
 namespace {
 
-constexpr std::uint32_t background = 0x0000FF;
 constexpr int fewestCubePixels = 20; // a few cubes' worth, at about 4.4 pixels a side
-
-bool gathered(const Coverage &coverage) {
-    return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
-}
 
 } // namespace
 
@@ -28,7 +24,7 @@ Coverage coverageAround(const Capture &capture, WindowPoint target, double reach
     Coverage result;
     for (int y = 0; y < capture.height; ++y) {
         for (int x = 0; x < capture.width; ++x) {
-            if (capture.at(x, y) != background) {
+            if (capture.at(x, y) != expectedBackground) {
                 ++result.cubePixels;
                 result.strays +=
                     std::max(std::fabs(x + 0.5 - target.x), std::fabs(y + 0.5 - target.y)) > reach;
@@ -38,12 +34,20 @@ Coverage coverageAround(const Capture &capture, WindowPoint target, double reach
     return result;
 }
 
-RunningSwarm::RunningSwarm(XClient &x, const std::string &displayName,
-                           const std::vector<std::string> &args,
+bool gathered(const Coverage &coverage) {
+    return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
+}
+
+RunningSwarm::RunningSwarm(const VirtualDisplay &display, const std::vector<std::string> &args,
                            const std::vector<std::string> &environment,
                            const std::string &executable)
-    : x_(x), process_(executable, args, displayName, environment),
-      window_(x.waitForWindow(process_.pid(), std::chrono::seconds(20))) {}
+    : process_(executable, args,
+               [&] {
+                   std::vector<std::string> entries = environment;
+                   entries.push_back(display.environmentEntry());
+                   return entries;
+               }()),
+      x_(display.name()), window_(x_.waitForWindow(process_.pid(), std::chrono::seconds(20))) {}
 
 std::string RunningSwarm::noWindowReport() {
     std::string report = "no window of the program was found within 20 s; it ";
@@ -57,32 +61,37 @@ std::string RunningSwarm::noWindowReport() {
            process_.standardError() + "\"";
 }
 
+void RunningSwarm::pointAt(int pointerX, int pointerY) {
+    const WindowGeometry geometry = x_.geometry(window_);
+    x_.movePointer(geometry.x + pointerX, geometry.y + pointerY);
+}
+
 bool RunningSwarm::eventually(const std::function<bool(const Capture &)> &holds,
                               std::chrono::milliseconds timeout) {
     return waitUntil([&] { return holds(x_.capture(window_)); }, timeout);
 }
 
+bool RunningSwarm::keepsChanging() {
+    const Capture now = x_.capture(window_);
+    return eventually([&](const Capture &later) { return !(later == now); },
+                      std::chrono::seconds(5));
+}
+
+bool RunningSwarm::gatheredIn(const Capture &capture, int pointerX, int pointerY) const {
+    return gathered(
+        coverageAround(capture, targetOnWindow(pointerX, pointerY, capture.width, capture.height),
+                       swarmReach(capture.height)));
+}
+
 bool RunningSwarm::gathersAround(int pointerX, int pointerY, std::chrono::milliseconds timeout) {
     return eventually(
-        [&](const Capture &capture) {
-            return gathered(coverageAround(
-                capture, targetOnWindow(pointerX, pointerY, capture.width, capture.height),
-                swarmReach(capture.height)));
-        },
-        timeout);
+        [&](const Capture &capture) { return gatheredIn(capture, pointerX, pointerY); }, timeout);
 }
 
 bool RunningSwarm::staysAround(int pointerX, int pointerY, std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    do {
-        const Capture capture = x_.capture(window_);
-        if (!gathered(coverageAround(
-                capture, targetOnWindow(pointerX, pointerY, capture.width, capture.height),
-                swarmReach(capture.height)))) {
-            return false;
-        }
-    } while (std::chrono::steady_clock::now() < end);
-    return true;
+    // Captured back to back, with no pause between them.
+    return holdsThroughout([&] { return gatheredIn(x_.capture(window_), pointerX, pointerY); },
+                           span, std::chrono::milliseconds(0));
 }
 
 std::string RunningSwarm::quitWithEscape() {
@@ -90,7 +99,7 @@ std::string RunningSwarm::quitWithEscape() {
         return "it had already ended: " + describeStatus(*process_.waitForExit({}));
     }
     const WindowGeometry geometry = x_.geometry(window_);
-    x_.movePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 2);
+    pointAt(geometry.width / 2, geometry.height / 2);
     x_.tapKey(XK_Escape);
     const auto status = process_.waitForExit(std::chrono::seconds(10));
     if (!status) {

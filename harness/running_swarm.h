@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm program on an X display, found by the window it makes and
-// watched through captures of it: what every test and benchmark that runs the
-// program needs.
+// The real swarm program on a private X display, found by the window it makes
+// and watched through captures of it: what every test and benchmark that runs
+// the program needs.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,6 +16,8 @@
 #include "view.h"
 #include "x_client.h"
 
+class VirtualDisplay;
+
 // The swarm executable this build made.
 extern const char *const builtSwarm;
 
@@ -26,31 +28,41 @@ struct Coverage {
     int strays = 0;
 };
 Coverage coverageAround(const Capture &capture, WindowPoint target, double reach = swarmReach());
+// The swarm has gathered: a few cubes' worth of pixels show, none of them
+// beyond its reach.
+bool gathered(const Coverage &coverage);
 
 class RunningSwarm {
 public:
-    // Starts `executable` with the argument vector `args` on the display `x`
-    // is connected to, with the "NAME=value" entries of `environment` added,
-    // and waits up to 20 s for its window.
-    RunningSwarm(XClient &x, const std::string &displayName, const std::vector<std::string> &args,
-                 const std::vector<std::string> &environment = {},
-                 const std::string &executable = builtSwarm);
+    // Starts `executable` with the argument vector `args` on `display`, with
+    // the "NAME=value" entries of `environment` added, and waits up to 20 s
+    // for its window through a connection of its own.
+    explicit RunningSwarm(const VirtualDisplay &display,
+                          const std::vector<std::string> &args = {"swarm"},
+                          const std::vector<std::string> &environment = {},
+                          const std::string &executable = builtSwarm);
 
     ChildProcess &process() { return process_; }
+    XClient &x() { return x_; }               // the connection the window was found through
     Window window() const { return window_; } // None if it never appeared
     // Why no window was found, for a test's failure: whether the program is
     // still running, whether it made a window that was never mapped, and
     // what it printed.
     std::string noWindowReport();
 
+    // Moves the pointer to pixel (pointerX, pointerY) of the window, wherever
+    // a window manager has put it.
+    void pointAt(int pointerX, int pointerY);
     // True once a capture of the window satisfies `holds`, within `timeout`.
     bool eventually(const std::function<bool(const Capture &)> &holds,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // True once the picture differs from the one it shows now, within 5 s.
+    bool keepsChanging();
     // True once the swarm has gathered about the target of a pointer at window
-    // pixel (pointerX, pointerY): some cube pixels show, none beyond its reach.
+    // pixel (pointerX, pointerY).
     bool gathersAround(int pointerX, int pointerY,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // True if every capture over `span` shows the swarm about that target.
+    // True if every capture over `span` shows the swarm gathered about that target.
     bool staysAround(int pointerX, int pointerY, std::chrono::milliseconds span);
     // Points into the window, so that it has the keyboard without a window
     // manager, and presses Escape. Empty if the program then ends within 10 s
@@ -58,7 +70,9 @@ public:
     std::string quitWithEscape();
 
 private:
-    XClient &x_;
+    bool gatheredIn(const Capture &capture, int pointerX, int pointerY) const;
+
     ChildProcess process_;
+    XClient x_;
     Window window_;
 };

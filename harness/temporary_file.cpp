@@ -4,18 +4,20 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "set_up_failure.h"
 
 TemporaryFile::TemporaryFile(const std::string &tag)
     : path_(std::string(P_tmpdir) + "/swarm-test-" + tag + "-XXXXXX") {
     const int fd = mkstemp(path_.data());
     if (fd < 0) {
-        std::perror("mkstemp");
-        std::exit(EXIT_FAILURE);
+        throw SetUpFailure("cannot create " + path_ + ": " + std::strerror(errno));
     }
     close(fd);
 }
@@ -32,8 +34,7 @@ std::string TemporaryFile::contents() const {
 TemporaryDirectory::TemporaryDirectory(const std::string &tag)
     : path_(std::string(P_tmpdir) + "/swarm-test-" + tag + "-XXXXXX") {
     if (mkdtemp(path_.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(EXIT_FAILURE);
+        throw SetUpFailure("cannot create " + path_ + ": " + std::strerror(errno));
     }
 }
 

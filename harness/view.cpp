@@ -9,11 +9,13 @@ namespace {
 constexpr double eyeDistance = 50.0;     // from the eye to the swarm's plane
 constexpr double halfFieldOfView = 35.0; // degrees, vertically
 
-} // namespace
-
+// Window pixels per world unit in the swarm's plane, for a window `height`
+// pixels high (at the opening size 512 / (50 tan 35 degrees) = 14.62).
 double pixelsPerUnit(int height) {
     return height / 2.0 / (eyeDistance * std::tan(halfFieldOfView * M_PI / 180.0));
 }
+
+} // namespace
 
 WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
     return {width / 2.0 + worldX * pixelsPerUnit(height),

@@ -6,7 +6,7 @@
 // units away, with the pointer frame's origin at world (-60, 40).
 #pragma once
 
-#include "app/app.h"
+#include "expected.h"
 
 // A position on a window, in pixels from its top-left corner.
 struct WindowPoint {
@@ -14,17 +14,14 @@ struct WindowPoint {
     double y;
 };
 
-// Window pixels per world unit in the swarm's plane, for a window `height`
-// pixels high (at the opening size 512 / (50 tan 35 degrees) = 14.62).
-double pixelsPerUnit(int height = windowHeight);
 // Where world point (worldX, worldY, 0) appears on a window of the given size.
-WindowPoint worldToWindow(double worldX, double worldY, int width = windowWidth,
-                          int height = windowHeight);
+WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWindowWidth,
+                          int height = expectedWindowHeight);
 // The swarm's centre on the window for a pointer at window pixel (pointerX,
 // pointerY): world (0.1 pointerX - 60, 40 - 0.1 pointerY).
-WindowPoint targetOnWindow(int pointerX, int pointerY, int width = windowWidth,
-                           int height = windowHeight);
+WindowPoint targetOnWindow(int pointerX, int pointerY, int width = expectedWindowWidth,
+                           int height = expectedWindowHeight);
 // How far from the target a cube pixel can lie, in window pixels along either
 // axis: no member strays more than 18 units from it, and a tilted cube of edge
 // 0.3 reaches 0.26 units further, a little more where it leans towards the eye.
-double swarmReach(int height = windowHeight);
+double swarmReach(int height = expectedWindowHeight);

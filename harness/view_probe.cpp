@@ -3,7 +3,7 @@
 // Preloaded into the real program (LD_PRELOAD) to report the view each frame
 // is drawn with: at every buffer swap it appends the viewport's width and
 // height and the projection matrix's first two diagonal elements, in
-// hexadecimal ("%a", exact), as one line to the file named by SWARM_VIEW_LOG.
+// hexadecimal ("%a", exact), as one line to its log (view_log.h).
 // For a perspective projection those two are cot(fovy / 2) / aspect and
 // cot(fovy / 2). It only reads OpenGL state, then passes the swap on.
 #include <GL/gl.h>
@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "view_log.h"
+
 namespace {
 
 using SwapBuffers = void (*)(Display *, GLXDrawable);
 
 int openLog() {
-    const char *path = std::getenv("SWARM_VIEW_LOG");
+    const char *path = std::getenv(viewLogVariable);
     return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
 }
 
@@ -35,7 +37,7 @@ extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     char line[128];
     const int length =
-        std::snprintf(line, sizeof line, "%d %d %a %a\n", viewport[2], viewport[3],
+        std::snprintf(line, sizeof line, viewLineFormat, viewport[2], viewport[3],
                       static_cast<double>(projection[0]), static_cast<double>(projection[5]));
     if (log >= 0 && length > 0) {
         (void)!write(log, line, static_cast<size_t>(length));

@@ -8,24 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-namespace {
-
-[[noreturn]] void fail(const std::string &why) {
-    std::fprintf(stderr, "virtual display: %s\n", why.c_str());
-    std::exit(EXIT_FAILURE);
-}
-
-} // namespace
+#include "set_up_failure.h"
 
 VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std::string> &options)
     : owner_(getpid()) {
     int fds[2];
     if (pipe(fds) != 0) {
-        fail("pipe failed");
+        throw SetUpFailure("pipe failed");
     }
     // Built before the fork: the child only duplicates descriptors and execs.
     std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
@@ -33,13 +24,14 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
                                      "-nolisten", "tcp",        "-noreset"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (std::string &arg : args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) {
-        fail("fork failed");
+        throw SetUpFailure("fork failed");
     }
     if (pid_ == 0) {
         close(fds[0]);
@@ -68,11 +60,11 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
         int status = 0;
         const bool exited = waitpid(pid_, &status, WNOHANG) == pid_;
         if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-            fail("Xvfb is not installed: run scripts/install-deps "
-                 "(or: apt-get install xvfb)");
+            throw SetUpFailure("Xvfb is not installed: run scripts/install-deps "
+                               "(or: apt-get install xvfb)");
         }
         kill();
-        fail("Xvfb did not report a display number");
+        throw SetUpFailure("Xvfb did not report a display number");
     }
     number.pop_back();
     name_ = ":" + number;

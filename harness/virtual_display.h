@@ -12,8 +12,9 @@
 class VirtualDisplay {
 public:
     // Starts Xvfb with one screen of the given geometry and any further Xvfb
-    // options (such as "-extension", "GLX" to serve no OpenGL); aborts the test
-    // run with an install hint if Xvfb is missing or does not start.
+    // options (such as "-extension", "GLX" to serve no OpenGL); throws a
+    // SetUpFailure, with an install hint if Xvfb is missing, if it does not
+    // start.
     explicit VirtualDisplay(const std::string &screen = "1920x1200x24",
                             const std::vector<std::string> &options = {});
     ~VirtualDisplay();
@@ -21,7 +22,8 @@ public:
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
 
     const std::string &name() const { return name_; } // such as ":3"
-    pid_t pid() const { return pid_; }
+    // The environment entry that puts a child process on this display.
+    std::string environmentEntry() const { return "DISPLAY=" + name_; }
     // Ends the server now, as a crash or logout would.
     void kill();
 

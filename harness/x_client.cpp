@@ -5,16 +5,15 @@
 #include "polling.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
-#include <thread>
+
+#include "set_up_failure.h"
 
 namespace {
 
@@ -87,16 +86,15 @@ void sendToWindowManager(Display *display, Window window, const char *type,
 
 XClient::XClient(const std::string &display) : display_(XOpenDisplay(display.c_str())) {
     if (display_ == nullptr) {
-        std::fprintf(stderr, "cannot connect to X display %s\n", display.c_str());
-        std::exit(EXIT_FAILURE);
+        throw SetUpFailure("cannot connect to X display " + display);
     }
     int event = 0;
     int error = 0;
     int major = 0;
     int minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-        std::fprintf(stderr, "X display %s has no XTest extension\n", display.c_str());
-        std::exit(EXIT_FAILURE);
+        XCloseDisplay(display_);
+        throw SetUpFailure("X display " + display + " has no XTest extension");
     }
     XSetErrorHandler(ignoreError);
 }
@@ -159,7 +157,7 @@ Capture XClient::capture(Window window, int width, int height) {
     }
     result.width = width;
     result.height = height;
-    result.pixels.reserve(static_cast<size_t>(result.width * result.height));
+    result.pixels.reserve(static_cast<size_t>(result.width) * static_cast<size_t>(result.height));
     for (int y = 0; y < result.height; ++y) {
         for (int x = 0; x < result.width; ++x) {
             result.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
@@ -277,3 +275,30 @@ Window XClient::topLevel(Window window) {
 }
 
 void XClient::sync() { XSync(display_, False); }
+
+int XClient::contentUpdates(Window window, std::chrono::milliseconds span) {
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display_, &eventBase, &errorBase)) {
+        throw SetUpFailure("the X server has no XDamage extension");
+    }
+    const Damage damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    int updates = 0;
+    // Counting goes on throughout the span: the events are drained at every asking.
+    holdsThroughout(
+        [&] {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == eventBase + XDamageNotify) {
+                    ++updates;
+                    XDamageSubtract(display_, damage, None, None); // report the next change too
+                }
+            }
+            return true;
+        },
+        span, std::chrono::milliseconds(10));
+    XDamageDestroy(display_, damage);
+    sync();
+    return updates;
+}

@@ -19,7 +19,9 @@ struct Capture {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
     bool operator==(const Capture &other) const {
         return width == other.width && height == other.height && pixels == other.pixels;
     }
@@ -34,8 +36,8 @@ struct WindowGeometry {
 
 class XClient {
 public:
-    // Connects to `display`; X errors (a window that has gone) are
-    // ignored rather than ending the test.
+    // Connects to `display`, or throws a SetUpFailure; X errors (a window that
+    // has gone) are ignored rather than ending the test.
     explicit XClient(const std::string &display);
     ~XClient();
     XClient(const XClient &) = delete;
@@ -87,6 +89,9 @@ public:
     Window topLevel(Window window);
     // Waits until the server has handled everything sent so far.
     void sync();
+    // How many times the window's contents change within `span`, as the
+    // server sees them (XDamage): at most one for each frame drawn.
+    int contentUpdates(Window window, std::chrono::milliseconds span);
 
 private:
     Display *display_ = nullptr;

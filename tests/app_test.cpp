@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "harness/expected.h"
 #include "harness/private_window.h"
 #include "redraw_counter.h"
 #include "swarm/swarm.h"
@@ -27,8 +28,8 @@ TEST_F(App, TheWindowIsDoubleBufferedRgbaWithDepthAtTheTopLeftAndItsSize) {
     EXPECT_GT(glutGet(GLUT_WINDOW_DEPTH_SIZE), 0);
     EXPECT_EQ(glutGet(GLUT_WINDOW_X), 0);
     EXPECT_EQ(glutGet(GLUT_WINDOW_Y), 0);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1280);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 1024);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), expectedWindowWidth);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), expectedWindowHeight);
 }
 
 TEST_F(App, IdleTakesExactlyOneMotionStepAndRequestsOneFrame) {

@@ -17,11 +17,11 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/polling.h"
 #include "harness/running_swarm.h"
 #include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
@@ -79,17 +79,17 @@ std::string describe(const std::string &error) {
 // True once the window has shown `count` changes of its picture, within a
 // minute: proof that the animation steps and frames are drawn.
 bool framesFollow(XClient &x, Window window, int count) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
     Capture last = x.capture(window);
-    while (count > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        Capture next = x.capture(window);
-        if (!(next == last)) {
-            --count;
-            last = std::move(next);
-        }
-    }
-    return count == 0;
+    return waitUntil(
+        [&] {
+            Capture next = x.capture(window);
+            if (!(next == last)) {
+                --count;
+                last = std::move(next);
+            }
+            return count == 0;
+        },
+        60s, 50ms);
 }
 
 TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
@@ -103,7 +103,7 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
                              {"valgrind", "--tool=memcheck", "--xml=yes",
                               "--xml-file=" + report.path(), "--track-origins=yes",
                               "--leak-check=full", "--show-leak-kinds=definite", executable},
-                             server.name());
+                             {server.environmentEntry()});
         const Window window = x.waitForWindow(program.pid(), 120s);
         ASSERT_NE(window, static_cast<Window>(None)) << program.standardError();
         // Frames come slowly under valgrind: each stage waits for new ones.

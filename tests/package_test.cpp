@@ -5,21 +5,20 @@
 // run on a private Xvfb.
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "harness/child_process.h"
+#include "harness/expected.h"
 #include "harness/running_swarm.h"
+#include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
@@ -31,7 +30,7 @@ namespace fs = std::filesystem;
 // Runs a command that needs no display to its end; fails the test unless it
 // exits with status 0, and gives its standard output.
 std::string runToEnd(const std::vector<std::string> &args) {
-    ChildProcess command(args.front(), args, "");
+    ChildProcess command(args.front(), args);
     const auto status = command.waitForExit(60s);
     EXPECT_TRUE(status.has_value() && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << args.front() << " failed: "
@@ -50,15 +49,10 @@ std::string controlField(const std::string &field) {
 
 class Package : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "swarm-package-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        runToEnd({DPKG_DEB, "--extract", SWARM_PACKAGE, root.string()});
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { runToEnd({DPKG_DEB, "--extract", SWARM_PACKAGE, root.string()}); }
 
-    fs::path root;
+    const TemporaryDirectory unpacked{"package"};
+    const fs::path root{unpacked.path()};
 };
 
 TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
@@ -206,17 +200,16 @@ TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
     VirtualDisplay server;
-    XClient x{server.name()};
-    RunningSwarm swarm(x, server.name(), {"swarm"}, {}, (root / "usr/bin/swarm").string());
+    RunningSwarm swarm(server, {"swarm"}, {}, (root / "usr/bin/swarm").string());
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
-    EXPECT_EQ(x.title(window), "swarm");
-    const WindowGeometry geometry = x.geometry(window);
-    EXPECT_EQ(geometry.width, windowWidth);
-    EXPECT_EQ(geometry.height, windowHeight);
+    EXPECT_EQ(swarm.x().title(window), "swarm");
+    const WindowGeometry geometry = swarm.x().geometry(window);
+    EXPECT_EQ(geometry.width, expectedWindowWidth);
+    EXPECT_EQ(geometry.height, expectedWindowHeight);
 
     // The pointer at (600, 400) brings the swarm to the middle of the window.
-    x.movePointer(600, 400);
+    swarm.pointAt(600, 400);
     EXPECT_TRUE(swarm.gathersAround(600, 400)) << "the installed program draws no swarm";
     EXPECT_EQ(swarm.quitWithEscape(), "");
 }

@@ -8,6 +8,8 @@ int requests = 0;
 
 int redrawRequests() { return requests; }
 
+// The linker gives the wrapped and real function their reserved names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void __real_glutPostRedisplay();
 void __wrap_glutPostRedisplay() {
@@ -15,3 +17,4 @@ void __wrap_glutPostRedisplay() {
     __real_glutPostRedisplay();
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)

@@ -4,7 +4,7 @@
 // state it sets, the projection it keeps, and the frames it draws.
 #include <gtest/gtest.h>
 
-#include <GL/glut.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "harness/expected.h"
 #include "harness/private_window.h"
 #include "harness/view.h"
 #include "render/render.h"
@@ -22,7 +22,9 @@
 
 // The test binary is linked with --wrap for these calls: each is recorded while
 // `recording` is set and then passed on, and the back buffer is read just
-// before every swap, while it still holds the frame.
+// before every swap, while it still holds the frame. The linker gives the
+// wrapped and real functions their reserved names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 namespace {
 bool recording = false;
 std::vector<std::string> calls;
@@ -36,7 +38,8 @@ void record(const char *format, ...) {
     char line[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    // The analyzer of clang-tidy 14 takes `args` for uninitialised after va_start.
+    std::vsnprintf(line, sizeof line, format, args); // NOLINT(clang-analyzer-valist.Uninitialized)
     va_end(args);
     calls.emplace_back(line);
 }
@@ -89,13 +92,14 @@ void __wrap_glutSwapBuffers() {
     record("glutSwapBuffers()");
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    frame.assign(static_cast<size_t>(viewport[2] * viewport[3] * 3), 0);
+    frame.assign(static_cast<size_t>(viewport[2]) * static_cast<size_t>(viewport[3]) * 3, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, frame.data());
     __real_glutSwapBuffers();
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -118,6 +122,13 @@ std::vector<float> material(GLenum face, GLenum name, int count) {
     glGetMaterialfv(face, name, values.data());
     values.resize(static_cast<size_t>(count));
     return values;
+}
+
+// The background as OpenGL's clear colour gives it, red, green, blue, alpha.
+std::vector<float> backgroundColour() {
+    return {static_cast<float>((expectedBackground >> 16) & 0xFFu) / 255.0f,
+            static_cast<float>((expectedBackground >> 8) & 0xFFu) / 255.0f,
+            static_cast<float>(expectedBackground & 0xFFu) / 255.0f, 1.0f};
 }
 
 GLint getInteger(GLenum name) {
@@ -148,7 +159,7 @@ TEST_F(Renderer, InitSceneSetsTheClearColourMaterialAndLights) {
         V actual;
         V expected;
     } cases[] = {
-        {"clear colour", getFloats(GL_COLOR_CLEAR_VALUE, 4), {0, 0, 1, 1}},
+        {"clear colour", getFloats(GL_COLOR_CLEAR_VALUE, 4), backgroundColour()},
         {"front diffuse", material(GL_FRONT, GL_DIFFUSE, 4), {0, 1, 0, 1}},
         {"front specular", material(GL_FRONT, GL_SPECULAR, 4), white},
         {"front shininess", material(GL_FRONT, GL_SHININESS, 1), {50}},
@@ -249,16 +260,20 @@ struct Pixel {
 };
 Pixel project(double worldX, double worldY) {
     const WindowPoint onWindow = worldToWindow(worldX, worldY);
-    return {onWindow.x, windowHeight - onWindow.y};
+    return {onWindow.x, expectedWindowHeight - onWindow.y};
 }
 
 struct Rgb {
     int r;
     int g;
     int b;
+
+    bool isBackground() const {
+        return static_cast<std::uint32_t>(r << 16 | g << 8 | b) == expectedBackground;
+    }
 };
 Rgb frameAt(int x, int y) {
-    const size_t at = static_cast<size_t>((y * windowWidth + x) * 3);
+    const size_t at = (static_cast<size_t>(y) * expectedWindowWidth + static_cast<size_t>(x)) * 3;
     return {frame[at], frame[at + 1], frame[at + 2]};
 }
 
@@ -277,14 +292,14 @@ void placeKnownSwarm(double worldX[], double worldY[]) {
 
 TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     initScene();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     double worldX[SWARM_SIZE];
     double worldY[SWARM_SIZE];
     placeKnownSwarm(worldX, worldY);
     const SwarmState before = swarm;
     display();
     EXPECT_EQ(std::memcmp(&swarm, &before, sizeof swarm), 0) << "display changed the swarm";
-    ASSERT_EQ(frame.size(), static_cast<size_t>(windowWidth * windowHeight * 3));
+    ASSERT_EQ(frame.size(), static_cast<size_t>(expectedWindowWidth * expectedWindowHeight * 3));
 
     // A cube of edge 0.3 spans about 4.4 pixels; tilted, its corners reach
     // at most 0.26 units (3.8 pixels) from its centre.
@@ -300,10 +315,10 @@ TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     }
     int strays = 0;
     int covered = 0;
-    for (int y = 0; y < windowHeight; ++y) {
-        for (int x = 0; x < windowWidth; ++x) {
+    for (int y = 0; y < expectedWindowHeight; ++y) {
+        for (int x = 0; x < expectedWindowWidth; ++x) {
             const Rgb pixel = frameAt(x, y);
-            if (pixel.r == 0 && pixel.g == 0 && pixel.b == 255) {
+            if (pixel.isBackground()) {
                 continue;
             }
             ++covered;
@@ -320,20 +335,22 @@ TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
 
 TEST_F(Renderer, FirstFrameBeforeAnyStepIsBackgroundOnly) {
     initScene();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     seedSwarm();
     display();
     // Every member is still at the pointer frame's origin, beyond the view.
-    ASSERT_EQ(frame.size(), static_cast<size_t>(windowWidth * windowHeight * 3));
-    for (size_t at = 0; at < frame.size(); at += 3) {
-        ASSERT_TRUE(frame[at] == 0 && frame[at + 1] == 0 && frame[at + 2] == 255)
-            << "pixel " << at / 3 << " is not the background";
+    ASSERT_EQ(frame.size(), static_cast<size_t>(expectedWindowWidth * expectedWindowHeight * 3));
+    for (int y = 0; y < expectedWindowHeight; ++y) {
+        for (int x = 0; x < expectedWindowWidth; ++x) {
+            ASSERT_TRUE(frameAt(x, y).isBackground())
+                << "pixel (" << x << ", " << y << ") from the bottom left is not the background";
+        }
     }
 }
 
 TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
     initScene();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     double worldX[SWARM_SIZE];
     double worldY[SWARM_SIZE];
     placeKnownSwarm(worldX, worldY);
@@ -381,7 +398,7 @@ TEST_F(Renderer, TheLightsStayWhereInitSceneSetThemRelativeToTheEye) {
                                                light(GL_LIGHT2, GL_POSITION, 4)};
     };
     const auto afterInit = positions();
-    reshape(windowWidth, windowHeight);
+    reshape(expectedWindowWidth, expectedWindowHeight);
     EXPECT_EQ(positions(), afterInit) << "after reshape";
     double worldX[SWARM_SIZE];
     double worldY[SWARM_SIZE];

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,8 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "harness/expected.h"
+#include "harness/gl_error_log.h"
 #include "harness/running_swarm.h"
-#include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
@@ -44,8 +44,8 @@ constexpr int largestHeight = 1500;
 // not free the XInput2 data of some events with a button held (heaptrack
 // shows libXi's allocations from _XEnq outliving the run, some 90 KiB a
 // second of dragging), and that is GLUT's leak, not the program's.
-constexpr unsigned sampleWidth = 1280;
-constexpr unsigned sampleHeight = 1024;
+constexpr unsigned sampleWidth = expectedWindowWidth;
+constexpr unsigned sampleHeight = expectedWindowHeight;
 constexpr int samples = 5;
 // Allowance for the allocator's own variation; a leak of a few bytes a frame
 // at hundreds of frames a second passes it within seconds.
@@ -149,7 +149,7 @@ protected:
     VirtualDisplay server{std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};
     XClient x{server.name()};
     std::unique_ptr<RunningSwarm> program;
-    TemporaryFile glLog{"gl-errors"};
+    GlErrorLog glLog;
     std::mt19937 random;
     int currentWidth = static_cast<int>(sampleWidth);
     int currentHeight = static_cast<int>(sampleHeight);
@@ -159,11 +159,10 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     const unsigned seed = std::random_device{}();
     random.seed(seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
-    program = std::make_unique<RunningSwarm>(
-        x, server.name(), std::vector<std::string>{"swarm"},
-        std::vector<std::string>{preloading(GL_ERROR_PROBE), "SWARM_GL_ERROR_LOG=" + glLog.path()});
+    program = std::make_unique<RunningSwarm>(server, std::vector<std::string>{"swarm"},
+                                             glLog.environment());
     const Window window = program->window();
-    ASSERT_NE(window, static_cast<Window>(None));
+    ASSERT_NE(window, static_cast<Window>(None)) << program->noWindowReport();
 
     // The extremes first, so that whatever serving them costs is paid well
     // before the first sample.
@@ -197,11 +196,9 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
             << " through the second half of the run:" << figures;
     }
 
-    const Capture first = x.capture(window);
-    EXPECT_TRUE(program->eventually([&](const Capture &later) { return !(later == first); }, 5s))
-        << "the picture stopped changing";
+    EXPECT_TRUE(program->keepsChanging()) << "the picture stopped changing";
     EXPECT_EQ(program->quitWithEscape(), "");
-    EXPECT_EQ(glLog.contents(), "checking\n") << "the probe saw no swap, or OpenGL errors";
+    EXPECT_EQ(glLog.problems(), "");
 }
 
 } // namespace

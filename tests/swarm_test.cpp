@@ -12,10 +12,8 @@
 #include <ctime>
 #include <string>
 
+#include "swarm/random.h"
 #include "swarm/swarm.h"
-
-// The tilt generator, which the model keeps out of its interface.
-int drawRandom();
 
 namespace {
 
@@ -39,7 +37,8 @@ struct Position {
 };
 
 // The motion law, written out: double-precision arithmetic, one rounding to
-// single precision when the position is stored.
+// single precision when the position is stored. The arguments are the law's own.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Position expectedPosition(int i, float phase, float pointerX, float pointerY) {
     const double p = phase;
     const double c = std::cos((25.0 * i + p) / 10.0);

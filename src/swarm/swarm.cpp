@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "random.h"
+
 SwarmState swarm;
 
 namespace {
@@ -17,8 +19,6 @@ float tiltFromDraw(int draw) { return static_cast<float>(draw / 100000.0 * 90.0)
 
 } // namespace
 
-// Advances the generator and returns its next value, 0 to 32767. Not part of
-// the model's interface; the tests declare it to check the sequence.
 int drawRandom() {
     randomState = randomState * 214013u + 2531011u;
     return static_cast<int>((randomState >> 16) & 0x7FFFu);

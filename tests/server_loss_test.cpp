@@ -1,13 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The swarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm when its world misbehaves: the X server going away at any
-// moment, on a quiet or a loaded machine, its window destroyed by another
-// client, a stray SIGPIPE, a display it cannot use, GLUT options
-// that would move or size its window, options nobody knows, and program names
-// that are huge or not UTF-8.
+// The real swarm losing its X server or its window: the server going away at
+// any moment, on a quiet or a loaded machine, or inside the creation of the
+// window; the window destroyed by another client; and a stray SIGPIPE, which
+// must not end it.
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -26,6 +23,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/creation_hold.h"
 #include "harness/polling.h"
 #include "harness/running_swarm.h"
 #include "harness/virtual_display.h"
@@ -35,11 +33,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Robustness : public ::testing::Test {
+class ServerLoss : public ::testing::Test {
 protected:
-    // Starts swarm with the argument vector `args` on `server`.
-    void start(const std::vector<std::string> &args, const VirtualDisplay &server) {
-        program = std::make_unique<ChildProcess>(builtSwarm, args, server.name());
+    // Starts swarm on `server`, with the "NAME=value" entries of `environment` added.
+    void start(const VirtualDisplay &server, const std::vector<std::string> &environment = {}) {
+        std::vector<std::string> entries = environment;
+        entries.push_back(server.environmentEntry());
+        program =
+            std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"swarm"}, entries);
     }
 
     // The wait status once it ends within `timeout`; fails the test otherwise.
@@ -47,24 +48,6 @@ protected:
         const auto status = program->waitForExit(timeout);
         EXPECT_TRUE(status.has_value()) << "still running after " << timeout.count() << " ms";
         return status.value_or(-1);
-    }
-
-    // Starts swarm with `args` on the display `x` is connected to; it must open
-    // its window titled `title` where and as large as it always does, and end
-    // with Escape and status 0, printing nothing.
-    static void expectItsWindowAndAQuietEscape(XClient &x, const VirtualDisplay &server,
-                                               const std::vector<std::string> &args,
-                                               const std::string &title) {
-        RunningSwarm swarm(x, server.name(), args);
-        const Window window = swarm.window();
-        ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
-        EXPECT_EQ(x.title(window), title);
-        const WindowGeometry geometry = x.geometry(window);
-        EXPECT_EQ(geometry.x, 0);
-        EXPECT_EQ(geometry.y, 0);
-        EXPECT_EQ(geometry.width, windowWidth);
-        EXPECT_EQ(geometry.height, windowHeight);
-        EXPECT_EQ(swarm.quitWithEscape(), "");
     }
 
     std::unique_ptr<ChildProcess> program;
@@ -124,7 +107,7 @@ bool hasItsWindow(const std::string &display, pid_t pid) {
 // hanging in the exit hooks of GLUT or Mesa, with the one line and status 1.
 // Until its window exists Mesa's start-up may crash on the dead connection
 // (it reads a reply that never came); such deaths are counted, not failed.
-TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
+TEST_F(ServerLoss, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
     const std::vector<std::string> withoutSharedMemory = {"-extension", "MIT-SHM"};
     const struct {
         const char *what;
@@ -155,7 +138,7 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
             SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after " +
                          (fromStart ? "the start" : "the window appeared"));
             VirtualDisplay server("1920x1200x24", r.serverOptions);
-            start({"swarm"}, server);
+            start(server);
             if (!fromStart) {
                 XClient x(server.name());
                 ASSERT_NE(x.waitForWindow(program->pid(), 20s), static_cast<Window>(None));
@@ -188,24 +171,13 @@ TEST_F(Robustness, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
                 std::size(rounds) * killsPerRound);
 }
 
-// Whether the process is stopped (by SIGSTOP), as /proc reports its state.
-bool isStopped(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string field;
-    for (int i = 0; i < 3 && stat >> field; ++i) {
-    }
-    return field == "T";
-}
-
 // The narrowest moment: the server gone while GLUT makes the new window's
 // context current, inside Mesa's GLX code and under its lock. Exit hooks run
 // from there would wait on that lock for ever.
-TEST_F(Robustness, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
+TEST_F(ServerLoss, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
     for (int round = 0; round < 3; ++round) {
         VirtualDisplay server;
-        program =
-            std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"swarm"},
-                                           server.name(), std::vector{preloading(CREATION_HOLD)});
+        start(server, creationHoldEnvironment());
         ASSERT_TRUE(waitUntil([&] { return isStopped(program->pid()); }, 20s))
             << "the program never reached the creation of its window";
         server.kill();
@@ -218,13 +190,13 @@ TEST_F(Robustness, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
 
 // A window destroyed by another client, shown or unmapped first, ends the
 // program: it never goes on running without one.
-TEST_F(Robustness, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
+TEST_F(ServerLoss, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
     VirtualDisplay server;
-    XClient x(server.name());
     for (const bool unmappedFirst : {false, true}) {
         SCOPED_TRACE(unmappedFirst ? "unmapped first" : "while shown");
         for (int round = 0; round < 10; ++round) {
-            RunningSwarm swarm(x, server.name(), {"swarm"});
+            RunningSwarm swarm(server);
+            XClient &x = swarm.x();
             ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
             if (unmappedFirst) {
                 XUnmapWindow(x.display(), swarm.window());
@@ -244,89 +216,13 @@ TEST_F(Robustness, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
 
 // A write to a connection the server has closed raises SIGPIPE; the program
 // ignores it and learns of the loss from the write's error instead.
-TEST_F(Robustness, SigpipeNeverEndsIt) {
+TEST_F(ServerLoss, SigpipeNeverEndsIt) {
     VirtualDisplay server;
-    XClient x(server.name());
-    RunningSwarm swarm(x, server.name(), {"swarm"});
+    RunningSwarm swarm(server);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
     ASSERT_EQ(::kill(swarm.process().pid(), SIGPIPE), 0);
-    const Capture before = x.capture(swarm.window());
-    EXPECT_TRUE(swarm.eventually([&](const Capture &later) { return !(later == before); }, 5s))
-        << "the picture stopped changing after SIGPIPE";
+    EXPECT_TRUE(swarm.keepsChanging()) << "the picture stopped changing after SIGPIPE";
     EXPECT_EQ(swarm.quitWithEscape(), "");
-}
-
-// GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
-// and exits with a failure status.
-TEST_F(Robustness, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
-    VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
-    const struct {
-        const char *what;
-        std::vector<std::string> args;
-        std::string message;
-    } cases[] = {
-        {"no such display", {"swarm", "-display", ":65000"}, "failed to open display ':65000'"},
-        {"not a display name", {"swarm", "-display", "no display"}, "failed to open display"},
-        {"-display without a name", {"swarm", "-display"}, "-display"},
-        {"a display without OpenGL",
-         {"swarm", "-display", withoutOpenGl.name()},
-         "GLX extension not supported"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        // DISPLAY names a working server, so only the option can be at fault.
-        VirtualDisplay working;
-        start(c.args, working);
-        const int status = exitStatus(20s);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describeStatus(status);
-        const std::string error = program->standardError();
-        EXPECT_EQ(error.rfind("freeglut (swarm): ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_EQ(program->standardOutput(), "");
-    }
-}
-
-// The window's position and size are set after GLUT has read its options.
-TEST_F(Robustness, GeometryOptionsChangeNeitherTheWindowsSizeNorItsPosition) {
-    VirtualDisplay server;
-    XClient x(server.name());
-    for (const char *geometry : {"300x200+50+60", "1x1", "+700+500", "-0-0", "4000x3000-100+20"}) {
-        SCOPED_TRACE(std::string("-geometry ") + geometry);
-        expectItsWindowAndAQuietEscape(x, server, {"swarm", "-geometry", geometry}, "swarm");
-    }
-}
-
-// Options GLUT does not know are left in the argument vector, where the
-// program, which has none of its own, ignores them. -gldebug makes GLUT report
-// every OpenGL error after each frame, so none may appear.
-TEST_F(Robustness, UnknownOptionsAreIgnored) {
-    VirtualDisplay server;
-    XClient x(server.name());
-    expectItsWindowAndAQuietEscape(
-        x, server, {"swarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}, "swarm");
-}
-
-// The name is the title byte for byte, however long and whatever its encoding.
-TEST_F(Robustness, OddProgramNamesBecomeTheTitleUnchanged) {
-    std::string huge;
-    for (int i = 0; huge.size() < 65536; ++i) {
-        huge += static_cast<char>('a' + i % 26);
-    }
-    huge.resize(65536);
-    const struct {
-        const char *what;
-        std::string name;
-    } cases[] = {
-        {"64 KiB", huge},
-        {"Latin-1", "sw\xe4rm"},
-        {"bytes no UTF-8 text has", "swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80"},
-    };
-    VirtualDisplay server;
-    XClient x(server.name());
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        expectItsWindowAndAQuietEscape(x, server, {c.name}, c.name);
-    }
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+#include "managed_screen.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "polling.h"
+#include "set_up_failure.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether a window manager has announced itself on the root window, within
+// 20 s or until `manager` ends.
+bool announced(XClient &x, ChildProcess &manager) {
+    const Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom selection = XInternAtom(x.display(), "WM_S0", False);
+    return waitUntil(
+               [&] {
+                   int count = 0;
+                   Atom *atoms =
+                       XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
+                   const bool listed =
+                       atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
+                   if (atoms != nullptr) {
+                       XFree(atoms);
+                   }
+                   return (listed && XGetSelectionOwner(x.display(), selection) != None) ||
+                          !manager.running();
+               },
+               20s) &&
+           manager.running();
+}
+
+// Whether the window manager frames a probe window, mapped again every 200 ms
+// until it does.
+bool framesAProbe(XClient &x) {
+    Display *display = x.display();
+    const Window probe =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    const bool framed = waitUntil(
+        [&] {
+            XMapWindow(display, probe);
+            x.sync();
+            return x.topLevel(probe) != probe;
+        },
+        20s, 200ms);
+    XDestroyWindow(display, probe);
+    x.sync();
+    return framed;
+}
+
+} // namespace
+
+// openbox's configuration, cache and data directories are its own, so no
+// user's settings apply. It announces itself on the root window before it has
+// loaded its theme and fonts, and a window mapped in that gap is never
+// managed; so it counts as ready only once it has framed a probe window.
+ManagedScreen::ManagedScreen(const std::string &screen)
+    : server_(screen),
+      openbox_(OPENBOX, {"openbox"},
+               {server_.environmentEntry(), "XDG_CONFIG_HOME=" + home_.path(),
+                "XDG_CACHE_HOME=" + home_.path(), "XDG_DATA_HOME=" + home_.path()}) {
+    if (!announced(x_, openbox_)) {
+        throw SetUpFailure(
+            (openbox_.running()
+                 ? "openbox did not take the screen within 20 s: "
+                 : "openbox ended with " + describeStatus(*openbox_.waitForExit({})) + ": ") +
+            openbox_.standardError());
+    }
+    if (!framesAProbe(x_)) {
+        throw SetUpFailure("openbox took the screen but framed no window within 20 s: " +
+                           openbox_.standardError());
+    }
+}

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+#include "wayland_session.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <regex>
+
+#include "polling.h"
+#include "set_up_failure.h"
+
+// weston sees no outer session of either kind.
+WaylandSession::WaylandSession()
+    : weston_(WESTON,
+              {"weston", "--backend=headless-backend.so", "--xwayland", "--socket=swarm-test",
+               "--log=" + log_.path()},
+              {"XDG_RUNTIME_DIR=" + runtime_.path(), "WAYLAND_DISPLAY=", "DISPLAY="}) {
+    const std::regex listening("xserver listening on display (:[0-9]+)");
+    waitUntil(
+        [&] {
+            const std::string log = log_.contents();
+            std::smatch match;
+            if (std::regex_search(log, match, listening)) {
+                display_ = match[1];
+            }
+            return !display_.empty() || !weston_.running();
+        },
+        std::chrono::seconds(20));
+    if (display_.empty()) {
+        throw SetUpFailure("weston named no X display within 20 s: " + log_.contents() +
+                           weston_.standardError());
+    }
+}
+
+bool WaylandSession::end() {
+    kill(weston_.pid(), SIGTERM);
+    return weston_.waitForExit(std::chrono::seconds(10)).has_value();
+}

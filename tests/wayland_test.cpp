@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// The real swarm in a Wayland session, through XWayland under a headless
+// weston that the test starts itself and ends as a logout does.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include "harness/child_process.h"
+#include "harness/running_swarm.h"
+#include "harness/wayland_session.h"
+#include "harness/x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Synthetic input (XTest) is left out here: Debian 12's XWayland under a
+// headless weston crashes on it.
+TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEndsIt) {
+    WaylandSession session;
+    ChildProcess program(builtSwarm, {"swarm"}, {session.environmentEntry()});
+    {
+        // The test's own connection must close before the session ends.
+        XClient x(session.display());
+        const Window window = x.waitForWindow(program.pid(), 30s);
+        ASSERT_NE(window, static_cast<Window>(None)) << "no window: " << program.standardError();
+        EXPECT_EQ(x.title(window), "swarm");
+        for (int second = 1; second <= 3; ++second) {
+            EXPECT_GE(x.contentUpdates(window, 1s), 5) << "too few frames in second " << second;
+        }
+    }
+    EXPECT_TRUE(session.end()) << "weston still running 10 s after it was told to end";
+    const auto status = program.waitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "still running 5 s after the session ended";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-License-Identifier: MIT
+// The real swarm's window on a private Xvfb: its title, place and size under
+// every way of starting the program, the visual it is made with, a close
+// request, and a display the program cannot use.
+#include <gtest/gtest.h>
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "harness/child_process.h"
+#include "harness/expected.h"
+#include "harness/running_swarm.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A program name of 64 KiB.
+std::string hugeName() {
+    std::string huge;
+    for (int i = 0; huge.size() < 65536; ++i) {
+        huge += static_cast<char>('a' + i % 26);
+    }
+    return huge;
+}
+
+// However it is started, the window opens at the top-left at its own size,
+// titled with the program's name byte for byte, however long and whatever its
+// encoding, or "swarm" without one; and Escape then ends it with status 0,
+// printing nothing. GLUT takes the options it knows, and the window's place
+// and size are set after it has read them; options GLUT does not know are left
+// in the argument vector, where the program, which has none of its own,
+// ignores them. -gldebug makes GLUT report every OpenGL error after each
+// frame, so none may appear.
+TEST(Window, OpensAtTheTopLeftAtItsSizeTitledWithItsNameHoweverItIsStarted) {
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string title;
+    } cases[] = {
+        {"a name", {"swarm-under-test"}, "swarm-under-test"},
+        {"an empty name", {""}, expectedFallbackTitle},
+        {"no arguments at all", {}, expectedFallbackTitle},
+        {"-geometry 300x200+50+60", {"swarm", "-geometry", "300x200+50+60"}, "swarm"},
+        {"-geometry 1x1", {"swarm", "-geometry", "1x1"}, "swarm"},
+        {"-geometry +700+500", {"swarm", "-geometry", "+700+500"}, "swarm"},
+        {"-geometry -0-0", {"swarm", "-geometry", "-0-0"}, "swarm"},
+        {"-geometry 4000x3000-100+20", {"swarm", "-geometry", "4000x3000-100+20"}, "swarm"},
+        {"unknown options", {"swarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}, "swarm"},
+        {"a name of 64 KiB", {hugeName()}, hugeName()},
+        {"a Latin-1 name", {"sw\xe4rm"}, "sw\xe4rm"},
+        {"a name of bytes no UTF-8 text has",
+         {"swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80"},
+         "swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80"},
+    };
+    VirtualDisplay server;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningSwarm swarm(server, c.args);
+        const Window window = swarm.window();
+        ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
+        EXPECT_EQ(swarm.x().title(window), c.title);
+        const WindowGeometry geometry = swarm.x().geometry(window);
+        EXPECT_EQ(geometry.x, 0);
+        EXPECT_EQ(geometry.y, 0);
+        EXPECT_EQ(geometry.width, expectedWindowWidth);
+        EXPECT_EQ(geometry.height, expectedWindowHeight);
+        EXPECT_EQ(swarm.quitWithEscape(), "");
+    }
+}
+
+// What GLX says of the visual the program's window was made with.
+TEST(Window, IsDoubleBufferedRgbaWithADepthBuffer) {
+    VirtualDisplay server;
+    RunningSwarm swarm(server);
+    ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+    Display *display = swarm.x().display();
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(display, swarm.window(), &attributes), 0);
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo *visual = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    ASSERT_NE(visual, nullptr);
+    const auto config = [&](int attribute) {
+        int value = -1;
+        EXPECT_EQ(glXGetConfig(display, visual, attribute, &value), 0);
+        return value;
+    };
+    EXPECT_EQ(config(GLX_USE_GL), True);
+    EXPECT_EQ(config(GLX_RGBA), True);
+    EXPECT_EQ(config(GLX_DOUBLEBUFFER), True);
+    EXPECT_GT(config(GLX_DEPTH_SIZE), 0);
+    XFree(visual);
+}
+
+TEST(Window, ACloseRequestEndsIt) {
+    VirtualDisplay server;
+    RunningSwarm swarm(server);
+    ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+    swarm.x().requestClose(swarm.window());
+    const auto status = swarm.process().waitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after WM_DELETE_WINDOW";
+    EXPECT_FALSE(WIFSIGNALED(*status)) << describeStatus(*status);
+}
+
+// GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
+// and exits with a failure status.
+TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
+    VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"no such display", {"swarm", "-display", ":65000"}, "failed to open display ':65000'"},
+        {"not a display name", {"swarm", "-display", "no display"}, "failed to open display"},
+        {"-display without a name", {"swarm", "-display"}, "-display"},
+        {"a display without OpenGL",
+         {"swarm", "-display", withoutOpenGl.name()},
+         "GLX extension not supported"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // DISPLAY names a working server, so only the option can be at fault.
+        VirtualDisplay working;
+        ChildProcess program(builtSwarm, c.args, {working.environmentEntry()});
+        const auto status = program.waitForExit(20s);
+        ASSERT_TRUE(status.has_value()) << "still running after 20 s";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
+        const std::string error = program.standardError();
+        EXPECT_EQ(error.rfind("freeglut (swarm): ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(program.standardOutput(), "");
+    }
+}
+
+} // namespace
