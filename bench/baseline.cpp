@@ -3,6 +3,7 @@
 // The floor for swarm's frame rate: the same window, display mode, position,
 // size and projection, but each frame only clears the colour and depth buffers
 // and swaps.
+#include <GL/gl.h>
 #include <GL/glut.h>
 
 #include "app/app.h"

@@ -2,8 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "comparison.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
 
+#include "bench/figures.h"
 #include "record.h"
 
 using nlohmann::json;

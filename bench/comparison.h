@@ -5,12 +5,12 @@
 // more than any change worth seeing.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "figures.h"
+struct Figure;
 
 struct FigureChange {
     std::string figure;  // its label

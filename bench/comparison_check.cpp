@@ -4,12 +4,21 @@
 // count is set only beside a count from the same counter, what is timed is
 // always compared, and the largest exact change is the one the target judges.
 #include <gtest/gtest.h>
-
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/comparison.h"
+#include "bench/counters.h"
+#include "bench/figures.h"
+#include "bench/machine.h"
 #include "bench/record.h"
+#include "bench/settings.h"
 
 namespace {
 

@@ -2,17 +2,22 @@
 // SPDX-License-Identifier: MIT
 #include "counters.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
+#include "bench/settings.h"
 #include "failure.h"
+#include "harness/child_process.h"
 #include "harness/instruction_counter.h"
 #include "harness/temporary_file.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/child_process.h"
-#include "settings.h"
+class ChildProcess;
+struct CountingPlan;
 
 // A program to start counted.
 struct Launch {

@@ -4,9 +4,9 @@
 
 #include <GL/gl.h>
 #include <GL/glx.h>
-#include <sys/utsname.h>
-
 #include <fstream>
+#include <stddef.h>
+#include <sys/utsname.h>
 #include <thread>
 
 namespace {

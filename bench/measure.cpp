@@ -2,9 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "measure.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+#include "bench/counters.h"
+#include "bench/figures.h"
+#include "bench/stage.h"
 #include "motion.h"
 #include "runs.h"
 #include "settings.h"

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "counters.h"
 #include "figures.h"
-#include "stage.h"
+
+class Counter;
+class Stage;
+struct WindowSize;
 
 struct Measurements {
     std::vector<Figure> figures;

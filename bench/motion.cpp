@@ -2,9 +2,18 @@
 // SPDX-License-Identifier: MIT
 #include "motion.h"
 
+#include <chrono>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "bench/counters.h"
 #include "failure.h"
+#include "harness/child_process.h"
 #include "settings.h"
 
 using nlohmann::json;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "counters.h"
+class Counter;
 
 enum class ModelCall { advanceSwarm, seedSwarm };
 

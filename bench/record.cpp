@@ -3,9 +3,16 @@
 #include "record.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
 
+#include "bench/counters.h"
+#include "bench/figures.h"
+#include "bench/machine.h"
 #include "failure.h"
 #include "settings.h"
 

@@ -4,14 +4,15 @@
 // and every figure with its median, range and values.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "counters.h"
-#include "figures.h"
-#include "machine.h"
+class Counter;
+struct Figure;
+struct Machine;
 
 nlohmann::json makeRecord(const Machine &machine, const Counter *counter, std::size_t lanes,
                           const std::vector<Figure> &figures);

@@ -3,9 +3,18 @@
 #include "report.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 
+#include "bench/comparison.h"
+#include "bench/counters.h"
+#include "bench/figures.h"
+#include "bench/measure.h"
+#include "bench/targets.h"
 #include "settings.h"
 
 using nlohmann::json;

@@ -5,15 +5,15 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include "comparison.h"
-#include "counters.h"
-#include "figures.h"
-#include "measure.h"
-#include "targets.h"
+struct CounterChoice;
+struct Figure;
+struct Judgement;
+struct Measurements;
+struct RecordComparison;
 
 // The counter and why the others were passed over, how each kind of run went,
 // and what was left out and why.

@@ -2,15 +2,25 @@
 // SPDX-License-Identifier: MIT
 #include "runs.h"
 
+#include <X11/Xlib.h>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <time.h>
 
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
-
+#include "bench/counters.h"
+#include "bench/settings.h"
+#include "bench/stage.h"
+#include "bench/swap_record.h"
 #include "failure.h"
+#include "harness/child_process.h"
 #include "harness/polling.h"
 #include "shared_swap_record.h"
 

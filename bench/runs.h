@@ -9,9 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "counters.h"
-#include "settings.h"
-#include "stage.h"
+class Counter;
+class Lane;
+class Stage;
+struct Program;
+struct WindowSize;
 
 // How llvmpipe draws: in the calling thread, where the count is exact, or with
 // its default rasteriser threads (one per processor), as users run it.

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "shared_swap_record.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
+#include <syscall.h>
 #include <unistd.h>
 
+#include "bench/swap_record.h"
 #include "failure.h"
 
 SharedSwapRecord::SharedSwapRecord() {

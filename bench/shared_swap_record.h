@@ -9,7 +9,8 @@
 #include <string>
 
 #include "harness/temporary_file.h"
-#include "swap_record.h"
+
+struct SwapRecord;
 
 class SharedSwapRecord {
 public:

@@ -5,6 +5,8 @@
 #include <sched.h>
 #include <sys/personality.h>
 
+#include "bench/machine.h"
+#include "bench/settings.h"
 #include "failure.h"
 #include "harness/running_swarm.h"
 

@@ -9,16 +9,17 @@
 // draws the same cubes. It prints nothing and changes nothing else the
 // program does.
 #include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
+#include <syscall.h>
 #include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <ctime>
 
 #include "swap_record.h"
 

@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
+#include "bench/comparison.h"
+#include "bench/counters.h"
+#include "bench/figures.h"
 #include "measure.h"
 #include "settings.h"
 

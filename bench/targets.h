@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "comparison.h"
-#include "counters.h"
-#include "figures.h"
+class Counter;
+struct Figure;
+struct RecordComparison;
 
 enum class Verdict { pass, fail, notJudged };
 

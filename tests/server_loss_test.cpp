@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,13 +67,19 @@ int usableProcessors() {
 }
 
 // Busy loops on every usable core while it lives, so that the program's frames
-// and the server's end race as they do on a loaded machine.
+// and the server's end race as they do on a loaded machine. A loop ends with
+// the test process too, however that ends (a time-out kills it outright).
 class CpuLoad {
 public:
     CpuLoad() {
+        const pid_t test = getpid();
         for (int i = 0; i < std::max(2, usableProcessors()); ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != test) {
+                    _exit(0);
+                }
                 for (volatile unsigned long spins = 0;; spins = spins + 1) {
                 }
             }
