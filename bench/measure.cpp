@@ -55,13 +55,18 @@ std::vector<std::vector<double>> marginalCosts(Stage &stage, std::size_t program
     return costs;
 }
 
-Figure countedFigure(std::string key, std::string label, double shownUnit, int decimals,
-                     const Counter &counter, bool exact) {
+Figure namedFigure(std::string key, std::string label, double shownUnit, int decimals) {
     Figure figure;
     figure.key = std::move(key);
     figure.label = std::move(label);
     figure.shownUnit = shownUnit;
     figure.decimals = decimals;
+    return figure;
+}
+
+Figure countedFigure(std::string key, std::string label, double shownUnit, int decimals,
+                     const Counter &counter, bool exact) {
+    Figure figure = namedFigure(std::move(key), std::move(label), shownUnit, decimals);
     figure.exact = exact;
     figure.countedBy = counter.name();
     return figure;
@@ -163,11 +168,7 @@ Figure modelCallWork(Stage &stage, const Counter &counter, ModelCall call,
 
 Figure timedFigure(std::string key, std::string label, double shownUnit, int decimals,
                    AgainstBaseline against = AgainstBaseline::ratio) {
-    Figure figure;
-    figure.key = std::move(key);
-    figure.label = std::move(label);
-    figure.shownUnit = shownUnit;
-    figure.decimals = decimals;
+    Figure figure = namedFigure(std::move(key), std::move(label), shownUnit, decimals);
     figure.against = against;
     return figure;
 }
