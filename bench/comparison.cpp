@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "comparison.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <map>

@@ -5,7 +5,6 @@
 // always compared, and the largest exact change is the one the target judges.
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>

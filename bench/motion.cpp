@@ -3,7 +3,6 @@
 #include "motion.h"
 
 #include <chrono>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>

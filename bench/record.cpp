@@ -3,10 +3,8 @@
 #include "record.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <fstream>
-#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 

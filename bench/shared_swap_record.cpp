@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/mman.h>
-#include <syscall.h>
+#include <sys/syscall.h> // IWYU pragma: keep (SYS_futex)
 #include <unistd.h>
 
 #include "bench/swap_record.h"

@@ -18,7 +18,7 @@
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/mman.h>
-#include <syscall.h>
+#include <sys/syscall.h> // IWYU pragma: keep (SYS_futex)
 #include <unistd.h>
 
 #include "swap_record.h"

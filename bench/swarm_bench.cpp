@@ -14,10 +14,8 @@
 // Exit status: 0 when every target is met, 2 when one is missed, 3 when no
 // counter could be had, so that no exact target was judged, 1 when the
 // benchmark itself could not run.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>

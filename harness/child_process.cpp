@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <sys/resource.h> // IWYU pragma: keep (struct rusage)
 #include <sys/wait.h>
 #include <unistd.h>
 
