@@ -32,7 +32,8 @@ run:
 test: build
 	ctest --preset dev -j $(JOBS)
 
-## check     reuse, clang-format, clang-tidy, the distribution checks, the sanitizer suite
+## check     reuse, clang-format, clang-tidy, include-what-you-use, the distribution checks,
+##           the sanitizer suite
 check: build
 	JOBS=$(JOBS) scripts/check
 
