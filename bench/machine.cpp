@@ -61,7 +61,7 @@ void describeRenderer(Display *display, Machine &machine) {
         glXDestroyContext(display, context);
     }
     glXDestroyPbuffer(display, buffer);
-    XFree(configs);
+    XFree(static_cast<void *>(configs));
 }
 
 } // namespace
