@@ -155,10 +155,13 @@ TEST_F(ServerLoss, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
             server.kill();
             const int status = exitStatus(5s);
             const std::string error = program->standardError();
-            if (WIFSIGNALED(status) && !windowShown) {
+            // Under AddressSanitizer such a crash is its report and status 1.
+            const bool crashed =
+                WIFSIGNALED(status) || error.find("AddressSanitizer: SEGV") != std::string::npos;
+            if (crashed && !windowShown) {
                 ++startUpCrashes;
-                std::printf("killed by signal %d at %lld ms from the %s, before its window\n",
-                            WTERMSIG(status), static_cast<long long>(delay.count()),
+                std::printf("crashed (%s) at %lld ms from the %s, before its window\n",
+                            describeStatus(status).c_str(), static_cast<long long>(delay.count()),
                             fromStart ? "start" : "window");
                 continue;
             }

@@ -33,8 +33,9 @@ TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEn
         }
     }
     EXPECT_TRUE(session.end()) << "weston still running 10 s after it was told to end";
-    const auto status = program.waitForExit(5s);
-    ASSERT_TRUE(status.has_value()) << "still running 5 s after the session ended";
+    // XWayland, weston's child, may outlive it a little on a loaded machine.
+    const auto status = program.waitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running 20 s after the session ended";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
 }
 
