@@ -21,7 +21,7 @@ using WireToEvent = Bool (*)(Display *, XEvent *, xEvent *);
 
 // What the failure handlers need to know of the window.
 struct WindowWatch {
-    const char *programName;       // the name GLUT's messages carry
+    const char *programName;       // the window title, and the name GLUT's messages carry
     Window window;                 // the program's window once it exists, else None
     WireToEvent readDestroyNotify; // Xlib's own reader of that event
     bool destroyed;                // another client destroyed the window
@@ -85,7 +85,7 @@ void openWindow(int &argc, char **argv) {
     // Set after glutInit, so they override any -geometry GLUT was given.
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(windowWidth, windowHeight);
-    glutCreateWindow(windowTitle(argc, argv));
+    glutCreateWindow(watch.programName);
     Display *display = glXGetCurrentDisplay();
     watch.window = glXGetCurrentDrawable();
     watch.readDestroyNotify = XESetWireToEvent(display, DestroyNotify, noteDestroyNotify);
