@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Shortcuts over the CMake presets. Every target that builds installs what is
 # missing first.
@@ -19,13 +19,13 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-## run       install what running swarm needs, build it alone (build-run/) and start it;
+## run       install what running cubeswarm needs, build it alone (build-run/) and start it;
 ##           with no display, save a picture of it instead
 run:
 	scripts/install-deps run
 	cmake --preset run
 	cmake --build --preset run -j $(JOBS)
-	scripts/run build-run/swarm
+	scripts/run build-run/cubeswarm
 
 ## test      build and run the whole suite
 # The suite makes the Debian package afresh itself, before the tests that read it.
@@ -37,12 +37,12 @@ test: build
 check: build
 	JOBS=$(JOBS) scripts/check
 
-## package   the Debian package, build/swarm_<version>_<architecture>.deb
+## package   the Debian package, build/cubeswarm_<version>_<architecture>.deb
 # The same package under any umask (cmake/PackageModes.cmake).
 package: build
 	cpack --preset dev
 
-## dist      the committed tree as build/swarm-<version>.tar.gz
+## dist      the committed tree as build/cubeswarm-<version>.tar.gz
 dist: build
 	cmake --build --preset dev --target dist
 
@@ -50,7 +50,7 @@ dist: build
 clean:
 	rm -rf build build-run build-release build-debug build-asan
 
-# Release build; runs swarm against its baseline on a private Xvfb, prints one
+# Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
 # figure is compared with PREVIOUS, by default the record of the last run.
 PREVIOUS ?= build-release/bench/record.json

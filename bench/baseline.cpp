@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The floor for swarm's frame rate: the same window, display mode, position,
 // size and projection, but each frame only clears the colour and depth buffers

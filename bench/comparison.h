@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // This run's figures against a previous record. A count is set only beside a
 // count from the same counter: the kernel's and cachegrind's differ by far

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // A run's figures against a previous record, written as a run writes it: a
 // count is set only beside a count from the same counter, what is timed is

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Exact instruction counts of a whole process, from exec to its end, by one of
 // two counters: the kernel's hardware counter where the machine has one, and

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The benchmark itself could not run. Thrown, so that every program and X
 // server it started is ended on the way out; main reports it.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Every figure the benchmark measures, in the table's order: each is defined
 // once here, and the table, the record, the comparison and the targets take

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The model's cost per call: the motion step the program takes before every
 // frame, and seeding every tilt, which it does once at start-up.

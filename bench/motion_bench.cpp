@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The model's time per call: one motion step, and seeding every tilt. Their
 // instructions per call are counted apart, over whole runs of motion_steps.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Takes the model's steps the way the running program does, from the state it
 // starts in, and ends: a whole process for a counter to count, so that the

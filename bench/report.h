@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the run prints on standard output: how it counted, the table, the
 // changes against the previous record, and one line per target.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The two kinds of run: counted runs, which end after an exact number of
 // frames with a counter on them from exec, and timed turns, which time frames

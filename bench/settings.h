@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Every number the benchmark runs by: the window sizes, how long and how often
 // each kind of run goes for each counter, the timed turns, and the targets.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The benchmark's side of the swap record: a zeroed record in a file of its
 // own, mapped here and, through the preloaded swap counter, in the program

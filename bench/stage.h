@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Where every program under benchmark runs: private X servers, one per run
 // that may go at once, each with the benchmark's connection to it; Mesa's

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into a program under benchmark: wraps glXSwapBuffers, counting each
 // presented frame and timing the first into the shared record. Asked to by the

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the swap counter publishes, in a file both it and the benchmark map,
 // and what the benchmark asks of it there before the program starts.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Runs the real swarm executable and the baseline on private Xvfb servers and
 // prints one table. The main figures are exact: the instructions one frame

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The targets the run checks, each judged PASS, FAIL or NOT JUDGED (when the
 // figures it needs could not be had), and the exit status they give.

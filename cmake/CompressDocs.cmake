@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Run by CPack on the staged package tree before it is packed: compresses the
 # manual pages and the changelog as Debian policy asks (gzip -9, with no file

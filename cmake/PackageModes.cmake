@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Run by CPack once it has made the package. CPack's DEB generator gives the
 # three members of the .deb's ar archive (debian-binary, control.tar.gz,

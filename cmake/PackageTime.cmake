@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Read by CPack before it packs: unless the caller gives SOURCE_DATE_EPOCH (as
 # distributions do), it is the time of the last commit, so that every build

@@ -1,10 +1,10 @@
-# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Installation into the usual GNU directories, and a Debian package of it made
 # by CPack (`cpack --preset dev`, or `make package`).
 include(GNUInstallDirs)
 
-set(SWARM_DEVELOPER "The swarm developers")
+set(SWARM_DEVELOPER "The cubeswarm developers")
 set(SWARM_MAINTAINER "${SWARM_DEVELOPER} <${SWARM_MAINTAINER_ADDRESS}>")
 
 # The developer, in the metadata, in the form of the AppStream beside the
@@ -28,38 +28,38 @@ else()
 endif()
 
 # The data files that name the id, the version or the maintainer.
-configure_file(data/swarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
-configure_file(data/swarm.metainfo.xml.in data/${SWARM_APP_ID}.metainfo.xml @ONLY)
-configure_file(data/swarm.6.in data/swarm.6 @ONLY)
+configure_file(data/cubeswarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
+configure_file(data/cubeswarm.metainfo.xml.in data/${SWARM_APP_ID}.metainfo.xml @ONLY)
+configure_file(data/cubeswarm.6.in data/cubeswarm.6 @ONLY)
 configure_file(data/changelog.in data/changelog @ONLY)
 
-install(TARGETS swarm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS cubeswarm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES data/swarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+install(FILES data/cubeswarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${SWARM_APP_ID}.svg)
-install(FILES ${PROJECT_BINARY_DIR}/data/swarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/data/cubeswarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/copyright ${PROJECT_BINARY_DIR}/data/changelog
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME swarm)
+set(CPACK_PACKAGE_NAME cubeswarm)
 set(CPACK_PACKAGE_VENDOR "${SWARM_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${SWARM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SWARM_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lit green cubes that swarm about the mouse pointer")
 # Lines of the long description, each within the 80 columns of a Debian control file.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-       "swarm opens one window in which ten small green cubes, lit by two lights"
+       "cubeswarm opens one window in which ten small green cubes, lit by two lights"
        "against a plain blue background, weave about a point that follows the"
        "mouse pointer. The window stays blue until the pointer moves over it."
        "Each cube keeps a tilt drawn at random when it starts. Escape quits;"
        "there are no options of its own and no files to read or write."
        "It is drawn with the fixed-function OpenGL pipeline through GLUT.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Not "games": Debian keeps those in /usr/games, and swarm installs into bin/.
+# Not "games": Debian keeps those in /usr/games, and cubeswarm installs into bin/.
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -76,8 +76,8 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
 set(CPACK_SWARM_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)
 
-# make dist: the committed tree, as swarm-<version>.tar.gz in the build folder.
-set(SWARM_DIST_NAME swarm-${PROJECT_VERSION})
+# make dist: the committed tree, as cubeswarm-<version>.tar.gz in the build folder.
+set(SWARM_DIST_NAME cubeswarm-${PROJECT_VERSION})
 add_custom_target(dist
   COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${SWARM_DIST_NAME}/
           --output=${PROJECT_BINARY_DIR}/${SWARM_DIST_NAME}.tar.gz HEAD

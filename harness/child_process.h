@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // A program run by a test: its own standard streams captured to files, killed
 // at the end of the test if it is still running.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) to hold it inside the creation
 // of its window: GLUT makes the new window's context current there, and the

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The creation hold (creation_hold.cpp), preloaded into the real program: it
 // stops the program (SIGSTOP) inside the creation of its window.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the program must show, as the tests state it: written here once, apart
 // from the program's own constants, so that a change to one of those fails a
@@ -11,6 +11,6 @@
 constexpr int expectedWindowWidth = 1280;
 constexpr int expectedWindowHeight = 1024;
 // The title of a program started without a name.
-constexpr const char *expectedFallbackTitle = "swarm";
+constexpr const char *expectedFallbackTitle = "cubeswarm";
 // The background every frame is cleared to, 0xRRGGBB.
 constexpr std::uint32_t expectedBackground = 0x0000FF;

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // How the frame recorder (frame_recorder.cpp, preloaded into the real program)
 // hands each frame it draws to scripts/animation, which reads these names from

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) by scripts/animation: at every
 // buffer swap it reads the back buffer, writes it out as the next frame, and

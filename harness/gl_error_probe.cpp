@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) to see OpenGL errors from
 // outside it: every buffer swap first drains glGetError, so an error raised

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // A desktop as people use one: a private Xvfb whose screen a reparenting
 // window manager (Debian's openbox) manages.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The placement recorder (placement_recorder.cpp), preloaded into the real
 // program, and its log: what the recorder writes and how the tests read it.

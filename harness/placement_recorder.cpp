@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) to record, frame by frame, the
 // placements it draws: the x and y of every glTranslatef since the previous

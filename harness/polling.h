@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Waiting for something another process does, or watching that it goes on:
 // the one polling loop the tests and the benchmark share.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The program's own window (openWindow) on a private Xvfb, for tests that
 // call the renderer and the callbacks in their own process.

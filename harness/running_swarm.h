@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The real swarm program on a private X display, found by the window it makes
 // and watched through captures of it: what every test and benchmark that runs
@@ -38,7 +38,7 @@ public:
     // the "NAME=value" entries of `environment` added, and waits up to 20 s
     // for its window through a connection of its own.
     explicit RunningSwarm(const VirtualDisplay &display,
-                          const std::vector<std::string> &args = {"swarm"},
+                          const std::vector<std::string> &args = {"cubeswarm"},
                           const std::vector<std::string> &environment = {},
                           const std::string &executable = builtSwarm);
 

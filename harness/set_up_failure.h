@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the harness throws when something a test or benchmark stands on (a
 // server, a window manager, a session, a temporary file) cannot be set up.

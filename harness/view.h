@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Where the program's camera and projection put the swarm's plane on its
 // window, worked out from the view alone: a 70 degree vertical field of view

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Preloaded into the real program (LD_PRELOAD) to report the view each frame
 // is drawn with: at every buffer swap it appends the viewport's width and

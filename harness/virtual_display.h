@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // A private Xvfb server for one test process. Xvfb picks a free display number
 // itself (-displayfd), so any number of test processes can run side by side.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // A test's own connection to an X server: finding a program's window, reading
 // its pixels, and driving it with real input events (XTest) and window-manager

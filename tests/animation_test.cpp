@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm's animation on a private Xvfb: frames without pause on the
+// The real cubeswarm's animation on a private Xvfb: frames without pause on the
 // background, the swarm kept to its first target before the pointer comes,
 // and every frame one motion step on from the one before, read from inside
 // the program.
@@ -85,7 +85,7 @@ TEST_F(Animation, ConsecutiveFramesAreOneMotionStepApart) {
     x.movePointer(offWindowX, offWindowY); // the target stays at pixel (0, 0)
     x.sync();
     const PlacementLog log;
-    RunningSwarm program(server, {"swarm"}, log.environment());
+    RunningSwarm program(server, {"cubeswarm"}, log.environment());
     ASSERT_NE(program.window(), static_cast<Window>(None)) << program.noWindowReport();
     constexpr size_t framesWanted = 60;
     std::vector<Placements> frames;

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The application shell in-process: the window openWindow makes and the idle
 // step, with GLUT's real redraw requests counted on their way.

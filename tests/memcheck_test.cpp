@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm under valgrind's memcheck on a private Xvfb, driven briefly
+// The real cubeswarm under valgrind's memcheck on a private Xvfb, driven briefly
 // and ended with Escape: no invalid access, no use of an uninitialised value
 // and no definite leak may come from the program's own code.
 //

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The Debian package as a user gets it: unpacked into a private root with
 // dpkg-deb, its files and control fields checked, and the program it installs
@@ -66,13 +66,13 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
     const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
                                fs::perms::group_read | fs::perms::others_read;
     for (const Installed &file : {
-             Installed{"usr/bin/swarm", executable},
+             Installed{"usr/bin/cubeswarm", executable},
              Installed{"usr/share/applications/" SWARM_APP_ID ".desktop", readable},
              Installed{"usr/share/icons/hicolor/scalable/apps/" SWARM_APP_ID ".svg", readable},
              Installed{"usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml", readable},
-             Installed{"usr/share/man/man6/swarm.6.gz", readable},
-             Installed{"usr/share/doc/swarm/copyright", readable},
-             Installed{"usr/share/doc/swarm/changelog.gz", readable},
+             Installed{"usr/share/man/man6/cubeswarm.6.gz", readable},
+             Installed{"usr/share/doc/cubeswarm/copyright", readable},
+             Installed{"usr/share/doc/cubeswarm/changelog.gz", readable},
          }) {
         SCOPED_TRACE(file.path);
         const fs::file_status status = fs::symlink_status(root / file.path);
@@ -108,7 +108,7 @@ TEST_F(Package, ItsArchiveMembersHaveFixedOwnersAndModes) {
 }
 
 TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
-    EXPECT_EQ(controlField("Package"), "swarm");
+    EXPECT_EQ(controlField("Package"), "cubeswarm");
     EXPECT_EQ(controlField("Version"), SWARM_VERSION);
     EXPECT_NE(controlField("Maintainer"), "");
     EXPECT_NE(controlField("Description").find('\n'), std::string::npos)
@@ -127,7 +127,7 @@ TEST_F(Package, TheProgramIsBuiltHardened) {
         const char *text;
         const char *meaning;
     };
-    const std::string program = (root / "usr/bin/swarm").string();
+    const std::string program = (root / "usr/bin/cubeswarm").string();
     for (const Mark &mark : {
              Mark{"--file-header", "DYN (Position-Independent Executable file)",
                   "a position-independent executable"},
@@ -200,10 +200,10 @@ TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
     VirtualDisplay server;
-    RunningSwarm swarm(server, {"swarm"}, {}, (root / "usr/bin/swarm").string());
+    RunningSwarm swarm(server, {"cubeswarm"}, {}, (root / "usr/bin/cubeswarm").string());
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
-    EXPECT_EQ(swarm.x().title(window), "swarm");
+    EXPECT_EQ(swarm.x().title(window), "cubeswarm");
     const WindowGeometry geometry = swarm.x().geometry(window);
     EXPECT_EQ(geometry.width, expectedWindowWidth);
     EXPECT_EQ(geometry.height, expectedWindowHeight);

@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm on a private Xvfb driven with real input events (XTest), as
+// The real cubeswarm on a private Xvfb driven with real input events (XTest), as
 // a person at the screen would: the swarm following the pointer, staying put
 // while the pointer is away or drags with a button held, keys other than
 // Escape doing nothing, and Escape ending it.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The renderer in a real OpenGL context (Mesa on a private Xvfb): the fixed
 // state it sets, the projection it keeps, and the frames it draws.

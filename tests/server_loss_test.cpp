@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm losing its X server or its window: the server going away at
+// The real cubeswarm losing its X server or its window: the server going away at
 // any moment, on a quiet or a loaded machine, or inside the creation of the
 // window; the window destroyed by another client; and a stray SIGPIPE, which
 // must not end it.
@@ -36,12 +36,12 @@ using namespace std::chrono_literals;
 
 class ServerLoss : public ::testing::Test {
 protected:
-    // Starts swarm on `server`, with the "NAME=value" entries of `environment` added.
+    // Starts cubeswarm on `server`, with the "NAME=value" entries of `environment` added.
     void start(const VirtualDisplay &server, const std::vector<std::string> &environment = {}) {
         std::vector<std::string> entries = environment;
         entries.push_back(server.environmentEntry());
-        program =
-            std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"swarm"}, entries);
+        program = std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"cubeswarm"},
+                                                 entries);
     }
 
     // The wait status once it ends within `timeout`; fails the test otherwise.
@@ -56,7 +56,7 @@ protected:
 
 // The one line the program writes when it loses its X server.
 std::string lostConnectionLine(const std::string &display) {
-    return "swarm: lost the connection to the X server " + display + "\n";
+    return "cubeswarm: lost the connection to the X server " + display + "\n";
 }
 
 // The processors this process may run on, as few as it is pinned to.
@@ -172,7 +172,7 @@ TEST_F(ServerLoss, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
                 // The server may go before GLUT has connected or made a context.
                 const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
                 EXPECT_TRUE(oneLine && (error == lostConnectionLine(server.name()) ||
-                                        error.rfind("freeglut (swarm): ", 0) == 0))
+                                        error.rfind("freeglut (cubeswarm): ", 0) == 0))
                     << error;
             }
         }
@@ -219,7 +219,7 @@ TEST_F(ServerLoss, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
             ASSERT_TRUE(status.has_value()) << "still running 5 s after its window went";
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
             EXPECT_EQ(swarm.process().standardError(),
-                      "swarm: its window was destroyed by another X client\n");
+                      "cubeswarm: its window was destroyed by another X client\n");
         }
     }
 }

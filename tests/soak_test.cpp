@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm left running under random input, as on a desktop for hours:
+// The real cubeswarm left running under random input, as on a desktop for hours:
 // pointer moves, drags with a button held, keys other than Escape on both
 // channels, and resizes from 1 x 1 to beyond the screen. Afterwards it must
 // still animate, must not have grown, must have raised no OpenGL error, and
@@ -159,7 +159,7 @@ TEST_F(Soak, RandomInputAndResizesLeaveItAnimatingWithoutGrowthOrGlErrors) {
     const unsigned seed = std::random_device{}();
     random.seed(seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
-    program = std::make_unique<RunningSwarm>(server, std::vector<std::string>{"swarm"},
+    program = std::make_unique<RunningSwarm>(server, std::vector<std::string>{"cubeswarm"},
                                              glLog.environment());
     const Window window = program->window();
     ASSERT_NE(window, static_cast<Window>(None)) << program->noWindowReport();

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The suite's main: GoogleTest's, plus a guard that fails a test whose process
 // ends while it runs. Code under test that calls exit() (a key that quits)

@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm in a Wayland session, through XWayland under a headless
+// The real cubeswarm in a Wayland session, through XWayland under a headless
 // weston that the test starts itself and ends as a logout does.
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@ using namespace std::chrono_literals;
 // headless weston crashes on it.
 TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEndsIt) {
     WaylandSession session;
-    ChildProcess program(builtSwarm, {"swarm"}, {session.environmentEntry()});
+    ChildProcess program(builtSwarm, {"cubeswarm"}, {session.environmentEntry()});
     {
         // The test's own connection must close before the session ends.
         XClient x(session.display());
         const Window window = x.waitForWindow(program.pid(), 30s);
         ASSERT_NE(window, static_cast<Window>(None)) << "no window: " << program.standardError();
-        EXPECT_EQ(x.title(window), "swarm");
+        EXPECT_EQ(x.title(window), "cubeswarm");
         for (int second = 1; second <= 3; ++second) {
             EXPECT_GE(x.contentUpdates(window, 1s), 5) << "too few frames in second " << second;
         }

@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm under a reparenting window manager (Debian's openbox), on a
+// The real cubeswarm under a reparenting window manager (Debian's openbox), on a
 // screen of its own: framed at the top-left, following the pointer, closed
 // through the manager, iconified and restored, and on a screen smaller than
 // its window.
@@ -32,11 +32,11 @@ using namespace std::chrono_literals;
 
 TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
     ManagedScreen desktop;
-    RunningSwarm swarm(desktop.display(), {"swarm-under-openbox"});
+    RunningSwarm swarm(desktop.display(), {"cubeswarm-under-openbox"});
     XClient &x = swarm.x();
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
-    EXPECT_EQ(x.title(window), "swarm-under-openbox");
+    EXPECT_EQ(x.title(window), "cubeswarm-under-openbox");
     EXPECT_EQ(x.windowManagerState(window), NormalState);
 
     const Window frame = x.topLevel(window);
@@ -85,7 +85,7 @@ TEST(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrinte
 TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     ManagedScreen desktop;
     const GlErrorLog glLog;
-    RunningSwarm swarm(desktop.display(), {"swarm"}, glLog.environment());
+    RunningSwarm swarm(desktop.display(), {"cubeswarm"}, glLog.environment());
     XClient &x = swarm.x();
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
@@ -149,7 +149,7 @@ TEST(WindowManager, OnASmallScreenTheProjectionFollowsTheSizeTheWindowIsGivenUns
     constexpr int screenHeight = 768;
     ManagedScreen desktop(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24");
     const ViewLog viewLog;
-    RunningSwarm swarm(desktop.display(), {"swarm"}, viewLog.environment());
+    RunningSwarm swarm(desktop.display(), {"cubeswarm"}, viewLog.environment());
     XClient &x = swarm.x();
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();

@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real swarm's window on a private Xvfb: its title, place and size under
+// The real cubeswarm's window on a private Xvfb: its title, place and size under
 // every way of starting the program, the visual it is made with, a close
 // request, and a display the program cannot use.
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ std::string hugeName() {
 
 // However it is started, the window opens at the top-left at its own size,
 // titled with the program's name byte for byte, however long and whatever its
-// encoding, or "swarm" without one; and Escape then ends it with status 0,
+// encoding, or "cubeswarm" without one; and Escape then ends it with status 0,
 // printing nothing. GLUT takes the options it knows, and the window's place
 // and size are set after it has read them; options GLUT does not know are left
 // in the argument vector, where the program, which has none of its own,
@@ -46,15 +46,17 @@ TEST(Window, OpensAtTheTopLeftAtItsSizeTitledWithItsNameHoweverItIsStarted) {
         std::vector<std::string> args;
         std::string title;
     } cases[] = {
-        {"a name", {"swarm-under-test"}, "swarm-under-test"},
+        {"a name", {"cubeswarm-under-test"}, "cubeswarm-under-test"},
         {"an empty name", {""}, expectedFallbackTitle},
         {"no arguments at all", {}, expectedFallbackTitle},
-        {"-geometry 300x200+50+60", {"swarm", "-geometry", "300x200+50+60"}, "swarm"},
-        {"-geometry 1x1", {"swarm", "-geometry", "1x1"}, "swarm"},
-        {"-geometry +700+500", {"swarm", "-geometry", "+700+500"}, "swarm"},
-        {"-geometry -0-0", {"swarm", "-geometry", "-0-0"}, "swarm"},
-        {"-geometry 4000x3000-100+20", {"swarm", "-geometry", "4000x3000-100+20"}, "swarm"},
-        {"unknown options", {"swarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}, "swarm"},
+        {"-geometry 300x200+50+60", {"cubeswarm", "-geometry", "300x200+50+60"}, "cubeswarm"},
+        {"-geometry 1x1", {"cubeswarm", "-geometry", "1x1"}, "cubeswarm"},
+        {"-geometry +700+500", {"cubeswarm", "-geometry", "+700+500"}, "cubeswarm"},
+        {"-geometry -0-0", {"cubeswarm", "-geometry", "-0-0"}, "cubeswarm"},
+        {"-geometry 4000x3000-100+20", {"cubeswarm", "-geometry", "4000x3000-100+20"}, "cubeswarm"},
+        {"unknown options",
+         {"cubeswarm", "--unknown", "-x", "12", "-gldebug", "--", "file"},
+         "cubeswarm"},
         {"a name of 64 KiB", {hugeName()}, hugeName()},
         {"a Latin-1 name", {"sw\xe4rm"}, "sw\xe4rm"},
         {"a name of bytes no UTF-8 text has",
@@ -121,11 +123,11 @@ TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {"no such display", {"swarm", "-display", ":65000"}, "failed to open display ':65000'"},
-        {"not a display name", {"swarm", "-display", "no display"}, "failed to open display"},
-        {"-display without a name", {"swarm", "-display"}, "-display"},
+        {"no such display", {"cubeswarm", "-display", ":65000"}, "failed to open display ':65000'"},
+        {"not a display name", {"cubeswarm", "-display", "no display"}, "failed to open display"},
+        {"-display without a name", {"cubeswarm", "-display"}, "-display"},
         {"a display without OpenGL",
-         {"swarm", "-display", withoutOpenGl.name()},
+         {"cubeswarm", "-display", withoutOpenGl.name()},
          "GLX extension not supported"},
     };
     for (const auto &c : cases) {
@@ -137,7 +139,7 @@ TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
         ASSERT_TRUE(status.has_value()) << "still running after 20 s";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
         const std::string error = program.standardError();
-        EXPECT_EQ(error.rfind("freeglut (swarm): ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("freeglut (cubeswarm): ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(program.standardOutput(), "");
     }

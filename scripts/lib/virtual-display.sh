@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# SPDX-FileCopyrightText: 2026 The swarm developers
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
-# Sourced by scripts/screenshot and scripts/animation: swarm on a private
+# Sourced by scripts/screenshot and scripts/animation: cubeswarm on a private
 # virtual display, with everything started here stopped, and the private
 # folder $work removed, however the script ends.
 #
@@ -9,7 +9,7 @@
 #   start_virtual_display             starts Xvfb with one 1280 x 1024 screen; exports DISPLAY
 #   start_swarm EXECUTABLE [NAME=value...]
 #                                     starts the program with those environment entries,
-#                                     titled "swarm"; sets $program and its $window
+#                                     titled "cubeswarm"; sets $program and its $window
 #   stop_swarm                        ends it
 
 require_swarm() {
@@ -54,11 +54,11 @@ start_swarm() {
     (
         # shellcheck disable=SC2163 # each argument is NAME=value
         [ "$#" -eq 0 ] || export "$@"
-        exec -a swarm "$executable"
+        exec -a cubeswarm "$executable"
     ) &
     program=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^swarm$' | head -n 1)
-    [ -n "$window" ] || { echo "swarm's window did not appear" >&2; exit 1; }
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^cubeswarm$' | head -n 1)
+    [ -n "$window" ] || { echo "cubeswarm's window did not appear" >&2; exit 1; }
 }
 
 stop_swarm() {

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 #include "app.h"
 
@@ -28,7 +28,7 @@ struct WindowWatch {
 } watch;
 
 const char *windowTitle(int argc, char **argv) {
-    return argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "swarm";
+    return argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "cubeswarm";
 }
 
 // Writes `line` and a newline to standard error in one piece and ends the
@@ -41,10 +41,13 @@ const char *windowTitle(int argc, char **argv) {
     _exit(1);
 }
 
-void endWithWindowDestroyed() { endWith("swarm: its window was destroyed by another X client"); }
+void endWithWindowDestroyed() {
+    endWith("cubeswarm: its window was destroyed by another X client");
+}
 
 int endOnLostConnection(Display *display) {
-    endWith(std::string("swarm: lost the connection to the X server ") + DisplayString(display));
+    endWith(std::string("cubeswarm: lost the connection to the X server ") +
+            DisplayString(display));
 }
 
 int endOnXError(Display *display, XErrorEvent *error) {
@@ -53,7 +56,7 @@ int endOnXError(Display *display, XErrorEvent *error) {
     }
     char text[256];
     XGetErrorText(display, error->error_code, text, sizeof text);
-    endWith("swarm: X error on " + std::string(DisplayString(display)) + ": " + text +
+    endWith("cubeswarm: X error on " + std::string(DisplayString(display)) + ": " + text +
             " (request " + std::to_string(error->request_code) + "." +
             std::to_string(error->minor_code) + ")");
 }

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The application shell: the program's window and the step it takes between
 // frames. main() wires these to GLUT; tests and the benchmark baseline open
@@ -11,7 +11,7 @@ constexpr int windowHeight = 1024;
 // Initialises GLUT from the command line (it takes the options it knows) and
 // opens the program's window: double-buffered RGBA with a depth buffer, at
 // (0, 0), windowWidth x windowHeight, titled with the program's name, or
-// "swarm" without one. Its OpenGL context is then current.
+// "cubeswarm" without one. Its OpenGL context is then current.
 //
 // From the start of GLUT's initialisation on, losing the X server, a fatal
 // GLUT or X error, and the window's destruction by another client each end

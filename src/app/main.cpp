@@ -1,6 +1,6 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// swarm: ten lit green cubes weave about a point that follows the mouse pointer.
+// cubeswarm: ten lit green cubes weave about a point that follows the mouse pointer.
 // The controls are in input/input.cpp, beside the code that acts on them. The
 // program takes no options of its own; GLUT consumes the ones it knows (such
 // as -display), and the program's name becomes the window title.

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Input: the GLUT keyboard, special-key and passive-motion callbacks, acting on
 // the key bindings listed in input.cpp.

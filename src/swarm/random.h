@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The swarm developers
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The model's tilt generator, kept out of its interface (swarm.h): the model
 // draws every tilt with it, and the model's tests check its sequence.
