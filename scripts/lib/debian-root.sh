@@ -10,6 +10,9 @@
 #   debian_sources RELEASE        the host's Debian sources with the release's name
 #                                 changed: sets $debian_deb822, $debian_classic and
 #                                 $debian_mirror
+#   debian_emulator ARCH          registers qemu-user's emulator of ARCH with the
+#                                 kernel, installing it if need be; returns 1, saying
+#                                 why, where the kernel has no binfmt_misc
 #   debian_root RELEASE [ARCH]    makes the cached root unless it is there
 #                                 (debootstrap --variant=minbase; mmdebstrap for a
 #                                 foreign ARCH); sets $debian_cached
@@ -26,6 +29,7 @@ debian_host=$(. /etc/os-release && echo "$VERSION_CODENAME")
 debian_work=""
 debian_namespace=""
 
+# Installs the packages unless the tool is there.
 debian_install() {
     local tool=$1
     shift
@@ -68,6 +72,25 @@ debian_sources() {
         "s/^deb([[:space:]]+\[[^]]*\])?[[:space:]]+([^[:space:]]+)[[:space:]]+${release}[[:space:]].*/\2/p" \
         <<<"$debian_classic" | head -n 1)
     [ -n "$debian_mirror" ] || { echo "no Debian mirror for $debian_host in the host's apt sources" >&2; return 1; }
+}
+
+# The kernel runs a foreign program through the interpreter registered for
+# its kind in binfmt_misc. Debian's qemu-user-static registers its emulators
+# with the flag F: the kernel opens the interpreter at registration, so that
+# it need not be inside a root.
+debian_emulator() {
+    local arch=$1 cpu
+    debian_install dpkg-architecture dpkg-dev
+    cpu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU 2>/dev/null)
+    if [ ! -e /proc/sys/fs/binfmt_misc/status ] &&
+        ! mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null; then
+        echo "no emulator of $arch: this kernel has no binfmt_misc, or it cannot be mounted here" >&2
+        return 1
+    fi
+    debian_install update-binfmts binfmt-support
+    debian_install qemu-"$cpu"-static qemu-user-static
+    [ -e /proc/sys/fs/binfmt_misc/qemu-"$cpu" ] || update-binfmts --enable qemu-"$cpu"
+    grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-"$cpu"
 }
 
 # The root of the host's architecture is named after the release alone, a
