@@ -102,7 +102,16 @@ file(COPY_FILE ${SCRATCH}/hardened-c++.in ${hardenedCompiler})
 file(CHMOD ${hardenedCompiler} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 set(relroNow "-z,relro;-z,now")
-set(distribution "-g -O2 -ffile-prefix-map=${SOURCE}=. -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security -fcf-protection -Wdate-time -D_FORTIFY_SOURCE=3")
+# Debian's flags with all hardening, whose control-flow protection is the
+# processor's own: -fcf-protection is x86's, and the compiler refuses it
+# elsewhere.
+cmake_host_system_information(RESULT processor QUERY OS_PLATFORM)
+if(processor MATCHES "^(x86_64|i.86)$")
+  set(controlFlow -fcf-protection)
+elseif(processor STREQUAL aarch64)
+  set(controlFlow -mbranch-protection=standard)
+endif()
+set(distribution "-g -O2 -ffile-prefix-map=${SOURCE}=. -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security ${controlFlow} -Wdate-time -D_FORTIFY_SOURCE=3")
 
 flags_case(none
            FORTIFY -D_FORTIFY_SOURCE=2 STACK -fstack-protector-strong OPTIMISE -O2
