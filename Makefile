@@ -5,7 +5,7 @@
 # Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check package dist clean help
+.PHONY: all deps build run test check check-arm64 package dist clean help
 
 ## all       the same as build
 all: build
@@ -36,6 +36,12 @@ test: build
 ##           the sanitizer suite
 check: build
 	JOBS=$(JOBS) scripts/check
+
+## check-arm64 the package built, its Xvfb suite run and its autopkgtest passed in arm64 roots
+##           of Debian 12 and 13, under qemu-user (scripts/check-arm64; as root or through sudo)
+check-arm64:
+	scripts/check-arm64 bookworm
+	scripts/check-arm64 trixie
 
 ## package   the Debian package, build/cubeswarm_<version>_<architecture>.deb
 # The same package under any umask (cmake/PackageModes.cmake).

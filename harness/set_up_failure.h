@@ -17,13 +17,13 @@ public:
     explicit SetUpFailure(const std::string &what) : std::runtime_error("set-up failed: " + what) {}
 };
 
-// 20 s, or CUBESWARM_SETUP_SECONDS where everything starts slower, as under
-// an emulator of another processor.
+// SWARM_SETUP_SECONDS (harness/CMakeLists.txt), or CUBESWARM_SETUP_SECONDS
+// where everything starts slower, as under an emulator of another processor.
 inline std::chrono::seconds setUpLimit() {
     static const std::chrono::seconds limit = [] {
         const char *given = std::getenv("CUBESWARM_SETUP_SECONDS");
         if (given == nullptr) {
-            return std::chrono::seconds(20);
+            return std::chrono::seconds(SWARM_SETUP_SECONDS);
         }
         char *end = nullptr;
         const long seconds = std::strtol(given, &end, 10);
@@ -36,7 +36,7 @@ inline std::chrono::seconds setUpLimit() {
     return limit;
 }
 
-// The limit as the failures name it: "within 20 s".
+// The limit as the failures name it, "within 20 s".
 inline std::string withinSetUpLimit() {
     return "within " + std::to_string(setUpLimit().count()) + " s";
 }
