@@ -37,12 +37,6 @@ test: build
 check: build
 	JOBS=$(JOBS) scripts/check
 
-## check-arm64 the package built, its Xvfb suite run and its autopkgtest passed in arm64 roots
-##           of Debian 12 and 13, under qemu-user (scripts/check-arm64; as root or through sudo)
-check-arm64:
-	scripts/check-arm64 bookworm
-	scripts/check-arm64 trixie
-
 ## package   the Debian package, build/cubeswarm_<version>_<architecture>.deb
 # The same package under any umask (cmake/PackageModes.cmake).
 package: build
@@ -55,6 +49,12 @@ dist: build
 ## clean     remove every build folder
 clean:
 	rm -rf build build-run build-release build-debug build-asan
+
+## check-arm64 the package built, its Xvfb suite run and its autopkgtest passed in arm64 roots
+##           of Debian 12 and 13, under qemu-user (scripts/check-arm64; as root or through sudo)
+check-arm64:
+	scripts/check-arm64 bookworm
+	scripts/check-arm64 trixie
 
 # Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
