@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "harness/expected.h"
-#include "harness/private_window.h"
+#include "private_window.h"
 #include "redraw_counter.h"
 #include "swarm/swarm.h"
 

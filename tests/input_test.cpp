@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "harness/private_window.h"
 #include "input/input.h"
+#include "private_window.h"
 #include "redraw_counter.h"
 #include "swarm/swarm.h"
 

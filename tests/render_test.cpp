@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "harness/expected.h"
-#include "harness/private_window.h"
 #include "harness/view.h"
+#include "private_window.h"
 #include "render/render.h"
 #include "swarm/swarm.h"
 
