@@ -4,10 +4,11 @@
 // itself (-displayfd), so any number of test processes can run side by side.
 #pragma once
 
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "child_process.h"
 
 class VirtualDisplay {
 public:
@@ -17,6 +18,7 @@ public:
     // start.
     explicit VirtualDisplay(const std::string &screen = "1920x1200x24",
                             const std::vector<std::string> &options = {});
+    // Ends the server as kill() does, so that it removes its socket and lock.
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
@@ -28,7 +30,6 @@ public:
     void kill();
 
 private:
-    pid_t pid_ = -1;
-    pid_t owner_ = -1; // a forked child (a death test) must not stop the server
+    std::optional<ChildProcess> server_; // made once the pipe it reports on is open
     std::string name_;
 };

@@ -41,27 +41,41 @@ pid_t windowPid(Display *display, Window window) {
     return pid;
 }
 
+// Where `window` stands in the tree (XQueryTree): its root, its parent and its
+// children, bottom first; all None and none if the window has gone.
+struct TreePlace {
+    Window root = None;
+    Window parent = None;
+    std::vector<Window> children;
+};
+
+TreePlace treePlace(Display *display, Window window) {
+    TreePlace place;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &place.root, &place.parent, &children, &count) == 0) {
+        return {};
+    }
+    if (children != nullptr) {
+        place.children.assign(children, children + count);
+        XFree(children);
+    }
+    return place;
+}
+
 // Depth first under `parent`: a window that process `pid` made, viewable
 // unless `evenUnmapped`.
 Window findWindowOf(Display *display, Window parent, pid_t pid, bool evenUnmapped = false) {
-    Window root = 0;
-    Window grandparent = 0;
-    Window *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &grandparent, &children, &count) == 0) {
-        return None;
-    }
-    Window found = None;
-    for (unsigned i = 0; i < count && found == None; ++i) {
-        if ((evenUnmapped || viewable(display, children[i])) &&
-            windowPid(display, children[i]) == pid) {
-            found = children[i];
-        } else {
-            found = findWindowOf(display, children[i], pid, evenUnmapped);
+    for (const Window child : treePlace(display, parent).children) {
+        if ((evenUnmapped || viewable(display, child)) && windowPid(display, child) == pid) {
+            return child;
+        }
+        const Window found = findWindowOf(display, child, pid, evenUnmapped);
+        if (found != None) {
+            return found;
         }
     }
-    XFree(children);
-    return found;
+    return None;
 }
 
 // A client message about `window` to the window manager, which listens on the
@@ -257,20 +271,14 @@ long XClient::windowManagerState(Window window) {
 
 Window XClient::topLevel(Window window) {
     for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+        const TreePlace place = treePlace(display_, window);
+        if (place.root == None) {
             return None;
         }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root) {
+        if (place.parent == place.root) {
             return window;
         }
-        window = parent;
+        window = place.parent;
     }
 }
 
