@@ -19,7 +19,8 @@ namespace {
 std::string readDisplayNumber(int fd) {
     std::string number;
     pollfd ready{fd, POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0) {
+    const auto limit = static_cast<int>(std::chrono::milliseconds(setUpLimit()).count());
+    while (number.find('\n') == std::string::npos && poll(&ready, 1, limit) > 0) {
         char buffer[16];
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got <= 0) {
@@ -55,8 +56,8 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
             throw SetUpFailure("Xvfb is not installed: run scripts/install-deps "
                                "(or: apt-get install xvfb)");
         }
-        throw SetUpFailure("Xvfb did not report a display number (" + describeStatus(status) +
-                           "): " + server_->standardError());
+        throw SetUpFailure("Xvfb did not report a display number " + withinSetUpLimit() + " (" +
+                           describeStatus(status) + "): " + server_->standardError());
     }
     number.pop_back();
     name_ = ":" + number;
