@@ -56,7 +56,7 @@ Stage::Stage(std::size_t lanes) {
     for (std::size_t i = 0; i < lanes; ++i) {
         lanes_.push_back(std::make_unique<Lane>());
     }
-    machine_ = describeMachine(firstLane().x().display());
+    machine_ = describeMachine(firstLane().x().connection());
 }
 
 std::size_t usableProcessors() {

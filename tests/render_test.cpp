@@ -219,7 +219,7 @@ TEST_F(Renderer, ReshapeSetsTheViewportAndA70DegreePerspective) {
         {1280, 1024, 1.25}, {640, 480, 640.0 / 480}, {1920, 1080, 1920.0 / 1080}, {1, 1, 1.0},
         {3, 7, 3.0 / 7},    {300, 0, 300.0}, // minimised: height taken as 1
     };
-    const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
+    const double cotangent = viewCotangent();
     const double near = 3.0;
     const double far = 70.0;
     for (const auto &c : cases) {

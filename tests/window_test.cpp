@@ -16,6 +16,7 @@
 #include "harness/child_process.h"
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
@@ -84,7 +85,7 @@ TEST(Window, IsDoubleBufferedRgbaWithADepthBuffer) {
     VirtualDisplay server;
     RunningSwarm swarm(server);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
-    Display *display = swarm.x().display();
+    Display *display = swarm.x().connection();
     XWindowAttributes attributes;
     ASSERT_NE(XGetWindowAttributes(display, swarm.window(), &attributes), 0);
     XVisualInfo wanted{};
@@ -117,7 +118,7 @@ TEST(Window, ACloseRequestEndsIt) {
 // GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
 // and exits with a failure status.
 TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
-    VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
+    VirtualDisplay withoutOpenGl(defaultScreen, {"-extension", "GLX"});
     const struct {
         const char *what;
         std::vector<std::string> args;
@@ -134,14 +135,14 @@ TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
         SCOPED_TRACE(c.what);
         // DISPLAY names a working server, so only the option can be at fault.
         VirtualDisplay working;
-        ChildProcess program(builtSwarm, c.args, {working.environmentEntry()});
-        const auto status = program.waitForExit(20s);
-        ASSERT_TRUE(status.has_value()) << "still running after 20 s";
+        const auto program = startSwarm(working, c.args);
+        const auto status = program->waitForExit(setUpLimit());
+        ASSERT_TRUE(status.has_value()) << "not ended " << withinSetUpLimit();
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
-        const std::string error = program.standardError();
-        EXPECT_EQ(error.rfind("freeglut (cubeswarm): ", 0), 0u) << error;
+        const std::string error = program->standardError();
+        EXPECT_EQ(error.rfind(expectedGlutMessageStart, 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_EQ(program.standardOutput(), "");
+        EXPECT_EQ(program->standardOutput(), "");
     }
 }
 
