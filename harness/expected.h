@@ -26,5 +26,8 @@ inline std::string expectedLostConnectionLine(const std::string &display) {
 // The one line it writes when another client destroys its window.
 constexpr const char *expectedWindowDestroyedLine =
     "cubeswarm: its window was destroyed by another X client\n";
-// How GLUT's own messages about the program begin.
-constexpr const char *expectedGlutMessageStart = "freeglut (cubeswarm): ";
+// How GLUT's own messages about the program begin, for a program started
+// under the name `programName` (as the message writes it).
+inline std::string expectedGlutMessageStart(const std::string &programName = "cubeswarm") {
+    return "freeglut (" + programName + "): ";
+}

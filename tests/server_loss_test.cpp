@@ -63,7 +63,7 @@ void expectEndedWithOneLine(const Ending &ending) {
     } else {
         const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
         EXPECT_TRUE(oneLine && (error == expectedLostConnectionLine(ending.display) ||
-                                error.rfind(expectedGlutMessageStart, 0) == 0))
+                                error.rfind(expectedGlutMessageStart(), 0) == 0))
             << error;
     }
 }
