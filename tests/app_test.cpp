@@ -18,8 +18,10 @@ namespace {
 
 class App : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openPrivateProgramWindow(); }
-    void SetUp() override { swarm = SwarmState{}; }
+    void SetUp() override {
+        openPrivateProgramWindow();
+        swarm = SwarmState{};
+    }
 };
 
 TEST_F(App, TheWindowIsDoubleBufferedRgbaWithDepthAtTheTopLeftAndItsSize) {

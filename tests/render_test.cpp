@@ -139,8 +139,8 @@ GLint getInteger(GLenum name) {
 
 class Renderer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openPrivateProgramWindow(); }
     void SetUp() override {
+        openPrivateProgramWindow();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         swarm = SwarmState{};
