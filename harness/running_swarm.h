@@ -16,7 +16,8 @@
 #include "child_process.h"
 #include "view.h"
 #include "x_client.h"
-#include "x_display.h"
+
+class XDisplay;
 
 // The swarm executable this build made.
 extern const char *const builtSwarm;

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <string>
-#include <utility>
 
 #include "harness/running_swarm.h"
 #include "harness/virtual_display.h"

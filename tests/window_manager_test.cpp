@@ -194,7 +194,7 @@ protected:
     }
 
     ManagedScreen desktop{std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};
-    const ViewLog viewLog;
+    const ViewLog viewLog{};
     RunningSwarm swarm{desktop, {"cubeswarm"}, viewLog.environment()};
     XClient &x = swarm.x();
     const Window window = swarm.window();
