@@ -18,8 +18,8 @@
 #include "bench/settings.h"
 #include "failure.h"
 #include "harness/child_process.h"
-#include "harness/instruction_counter.h"
 #include "harness/temporary_file.h"
+#include "instruction_counter.h"
 
 namespace {
 

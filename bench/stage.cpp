@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "stage.h"
 
-#include <sched.h>
 #include <sys/personality.h>
 
 #include "bench/machine.h"
@@ -57,13 +56,4 @@ Stage::Stage(std::size_t lanes) {
         lanes_.push_back(std::make_unique<Lane>());
     }
     machine_ = describeMachine(firstLane().x().display());
-}
-
-std::size_t usableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) {
-        return 1;
-    }
-    return static_cast<std::size_t>(CPU_COUNT(&set));
 }

@@ -73,6 +73,3 @@ private:
 
 // In place of the shader cache: a cold start, compiling every shader afresh.
 constexpr const char *noShaderCache = "MESA_SHADER_CACHE_DISABLE=true";
-
-// The processors this process may run on.
-std::size_t usableProcessors();

@@ -26,6 +26,7 @@
 #include "comparison.h"
 #include "counters.h"
 #include "failure.h"
+#include "harness/processors.h"
 #include "measure.h"
 #include "record.h"
 #include "report.h"
@@ -61,7 +62,9 @@ Options parseOptions(int argc, char **argv) {
 // One lane where the counter's runs go one at a time or there is no counter,
 // else one per processor.
 std::size_t lanesFor(const Counter *counter) {
-    return counter != nullptr && counter->plan().sideBySide ? usableProcessors() : 1;
+    return counter != nullptr && counter->plan().sideBySide
+               ? static_cast<std::size_t>(usableProcessors())
+               : 1;
 }
 
 std::string whyNoCounter(const CounterChoice &counting) {

@@ -6,7 +6,6 @@
 // must not end it.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include "harness/child_process.h"
 #include "harness/creation_hold.h"
 #include "harness/polling.h"
+#include "harness/processors.h"
 #include "harness/running_swarm.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
@@ -57,13 +57,6 @@ protected:
 // The one line the program writes when it loses its X server.
 std::string lostConnectionLine(const std::string &display) {
     return "cubeswarm: lost the connection to the X server " + display + "\n";
-}
-
-// The processors this process may run on, as few as it is pinned to.
-int usableProcessors() {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    return sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
 }
 
 // Busy loops on every usable core while it lives, so that the program's frames
