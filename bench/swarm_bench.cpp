@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "bench/settings.h"
-#include "comparison.h"
 #include "counters.h"
 #include "failure.h"
 #include "harness/processors.h"
@@ -31,7 +30,6 @@
 #include "record.h"
 #include "report.h"
 #include "stage.h"
-#include "targets.h"
 
 namespace {
 
@@ -87,7 +85,7 @@ int main(int argc, char **argv) {
 
         const Measurements measured = measure(stage, counter);
 
-        printMethod(counting, stage.lanes().size(), measured);
+        printMethod(counting, stage.lanes().size(), measured.leftOut);
         printTable(measured.figures);
 
         const json record =
