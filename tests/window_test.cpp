@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -115,32 +116,73 @@ TEST(Window, ACloseRequestEndsIt) {
 }
 
 // GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
-// and exits with a failure status.
+// NAME being the name the program was started with, and the program exits with
+// status 1. Whatever the name, DISPLAY or -display hold, the report is one
+// line: each control character and DEL comes escaped, as \n, \t or \x1b,
+// and every other byte as it is.
 TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
     VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
     const struct {
         const char *what;
         std::vector<std::string> args;
+        std::string display; // DISPLAY, if not a working server's
+        std::string name;    // NAME, as written
         std::string message;
     } cases[] = {
-        {"no such display", {"cubeswarm", "-display", ":65000"}, "failed to open display ':65000'"},
-        {"not a display name", {"cubeswarm", "-display", "no display"}, "failed to open display"},
-        {"-display without a name", {"cubeswarm", "-display"}, "-display"},
+        {"no such display",
+         {"cubeswarm", "-display", ":65000"},
+         "",
+         "cubeswarm",
+         "failed to open display ':65000'"},
+        {"not a display name",
+         {"cubeswarm", "-display", "no display"},
+         "",
+         "cubeswarm",
+         "failed to open display"},
+        {"-display without a name", {"cubeswarm", "-display"}, "", "cubeswarm", "-display"},
         {"a display without OpenGL",
          {"cubeswarm", "-display", withoutOpenGl.name()},
+         "",
+         "cubeswarm",
          "GLX extension not supported"},
+        {"another name",
+         {"other-name", "-display", ":65000"},
+         "",
+         "other-name",
+         "failed to open display ':65000'"},
+        {"a newline in DISPLAY",
+         {"cubeswarm"},
+         ":99999\nx",
+         "cubeswarm",
+         "failed to open display ':99999\\nx'"},
+        {"a tab, an escape sequence and DEL after -display",
+         {"cubeswarm", "-display", ":1\t\x1b[2J\x7f"},
+         "",
+         "cubeswarm",
+         "failed to open display ':1\\t\\x1b[2J\\x7f'"},
+        {"an escape sequence and a bell in the name",
+         {"odd\x1b]0;title\x07-\xe4", "-display", ":65000"},
+         "",
+         "odd\\x1b]0;title\\x07-\xe4",
+         "failed to open display ':65000'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        // DISPLAY names a working server, so only the option can be at fault.
+        // Unless the case gives its own, DISPLAY names a working server, so
+        // only the option can be at fault.
         VirtualDisplay working;
-        ChildProcess program(builtSwarm, c.args, {working.environmentEntry()});
+        ChildProcess program(
+            builtSwarm, c.args,
+            {c.display.empty() ? working.environmentEntry() : "DISPLAY=" + c.display});
         const auto status = program.waitForExit(20s);
         ASSERT_TRUE(status.has_value()) << "still running after 20 s";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
         const std::string error = program.standardError();
-        EXPECT_EQ(error.rfind("freeglut (cubeswarm): ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("freeglut (" + c.name + "): ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_TRUE(!error.empty() && error.back() == '\n' &&
+                    std::count(error.begin(), error.end(), '\n') == 1)
+            << "not one line: " << error;
         EXPECT_EQ(program.standardOutput(), "");
     }
 }
