@@ -6,7 +6,6 @@
 // must not end it.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include "harness/creation_hold.h"
 #include "harness/expected.h"
 #include "harness/polling.h"
+#include "harness/processors.h"
 #include "harness/running_swarm.h"
 #include "harness/set_up_failure.h"
 #include "harness/virtual_display.h"
@@ -110,13 +110,6 @@ protected:
 
     std::unique_ptr<ChildProcess> program;
 };
-
-// The processors this process may run on, as few as it is pinned to.
-int usableProcessors() {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    return sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
-}
 
 // Busy loops on every usable core while it lives, so that the program's frames
 // and the server's end race as they do on a loaded machine. A loop ends with
