@@ -50,14 +50,18 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
         throw SetUpFailure("fork failed");
     }
     if (number.find('\n') == std::string::npos) {
+        const bool ended = !server_->running();
         kill();
         const int status = server_->waitForExit({}).value_or(0);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
             throw SetUpFailure("Xvfb is not installed: run scripts/install-deps "
                                "(or: apt-get install xvfb)");
         }
-        throw SetUpFailure("Xvfb did not report a display number " + withinSetUpLimit() + " (" +
-                           describeStatus(status) + "): " + server_->standardError());
+        throw SetUpFailure(
+            (ended ? "Xvfb ended with " + describeStatus(status) +
+                         " before it reported a display number: "
+                   : "Xvfb did not report a display number " + withinSetUpLimit() + ": ") +
+            server_->standardError());
     }
     number.pop_back();
     name_ = ":" + number;
