@@ -47,8 +47,9 @@ dist: build
 	cmake --build --preset dev --target dist
 
 ## clean     remove every build folder
+# The folders are the presets' binaryDir entries.
 clean:
-	rm -rf build build-run build-release build-debug build-asan
+	rm -rf $(shell sed -n 's|.*"binaryDir": *"$${sourceDir}/\([^"]*\)".*|\1|p' CMakePresets.json)
 
 ## check-arm64 the package built, its Xvfb suite run and its autopkgtest passed in arm64 roots
 ##           of Debian 12 and 13, under qemu-user (scripts/check-arm64; as root or through sudo)

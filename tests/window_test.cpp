@@ -17,6 +17,7 @@
 #include "harness/child_process.h"
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
@@ -85,7 +86,7 @@ TEST(Window, IsDoubleBufferedRgbaWithADepthBuffer) {
     VirtualDisplay server;
     RunningSwarm swarm(server);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
-    Display *display = swarm.x().display();
+    Display *display = swarm.x().connection();
     XWindowAttributes attributes;
     ASSERT_NE(XGetWindowAttributes(display, swarm.window(), &attributes), 0);
     XVisualInfo wanted{};
@@ -115,13 +116,19 @@ TEST(Window, ACloseRequestEndsIt) {
     EXPECT_FALSE(WIFSIGNALED(*status)) << describeStatus(*status);
 }
 
+// A display that is only a name, for a DISPLAY no server answers to.
+class UnservedDisplay : public XDisplay {
+public:
+    explicit UnservedDisplay(const std::string &name) { name_ = name; }
+};
+
 // GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
 // NAME being the name the program was started with, and the program exits with
 // status 1. Whatever the name, DISPLAY or -display hold, the report is one
 // line: each control character and DEL comes escaped, as \n, \t or \x1b,
 // and every other byte as it is.
 TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
-    VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
+    VirtualDisplay withoutOpenGl(defaultScreen, {"-extension", "GLX"});
     const struct {
         const char *what;
         std::vector<std::string> args;
@@ -171,19 +178,19 @@ TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
         // Unless the case gives its own, DISPLAY names a working server, so
         // only the option can be at fault.
         VirtualDisplay working;
-        ChildProcess program(
-            builtSwarm, c.args,
-            {c.display.empty() ? working.environmentEntry() : "DISPLAY=" + c.display});
-        const auto status = program.waitForExit(20s);
-        ASSERT_TRUE(status.has_value()) << "still running after 20 s";
+        const UnservedDisplay given(c.display);
+        const auto program =
+            startSwarm(c.display.empty() ? static_cast<const XDisplay &>(working) : given, c.args);
+        const auto status = program->waitForExit(setUpLimit());
+        ASSERT_TRUE(status.has_value()) << "not ended " << withinSetUpLimit();
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
-        const std::string error = program.standardError();
-        EXPECT_EQ(error.rfind("freeglut (" + c.name + "): ", 0), 0u) << error;
+        const std::string error = program->standardError();
+        EXPECT_EQ(error.rfind(expectedGlutMessageStart(c.name), 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_TRUE(!error.empty() && error.back() == '\n' &&
                     std::count(error.begin(), error.end(), '\n') == 1)
             << "not one line: " << error;
-        EXPECT_EQ(program.standardOutput(), "");
+        EXPECT_EQ(program->standardOutput(), "");
     }
 }
 
