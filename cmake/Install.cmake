@@ -1,0 +1,52 @@
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
+# SPDX-License-Identifier: MIT
+# Installation into the usual GNU directories: what a distribution ships. The
+# Debian package is made from it by the recipe in debian/ (make package).
+include(GNUInstallDirs)
+
+set(SWARM_DEVELOPER "The cubeswarm developers")
+
+# The developer, in the metadata, in the form of the AppStream beside the
+# build: from 1.0 on, <developer> with a reverse-domain id (that of the
+# application id) and a <name>, since 1.0 deprecates <developer_name>; before
+# 1.0, <developer_name>, the only form it knows. Without appstreamcli, the
+# current form.
+find_program(APPSTREAMCLI appstreamcli)
+set(appstreamVersion 1.0)
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstreamVersion
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "[0-9]+\\.[0-9]+(\\.[0-9]+)?" appstreamVersion "${appstreamVersion}")
+endif()
+if(appstreamVersion VERSION_LESS 1.0)
+  set(SWARM_METAINFO_DEVELOPER "<developer_name>${SWARM_DEVELOPER}</developer_name>")
+else()
+  string(REGEX REPLACE "\\.[^.]*$" "" developerId ${SWARM_APP_ID})
+  string(JOIN "\n" SWARM_METAINFO_DEVELOPER "<developer id=\"${developerId}\">"
+         "    <name>${SWARM_DEVELOPER}</name>" "  </developer>")
+endif()
+
+# The data files that name the id, the version or the maintainer's address.
+configure_file(data/cubeswarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
+configure_file(data/cubeswarm.metainfo.xml.in data/${SWARM_APP_ID}.metainfo.xml @ONLY)
+configure_file(data/cubeswarm.6.in data/cubeswarm.6 @ONLY)
+
+install(TARGETS cubeswarm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES data/cubeswarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${SWARM_APP_ID}.svg)
+install(FILES ${PROJECT_BINARY_DIR}/data/cubeswarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# make dist: the committed tree but debian/, as cubeswarm-<version>.tar.gz in the
+# build folder. It is the upstream release: the Debian source package's own
+# debian/ comes in its debian.tar, and Debian asks that the upstream tarball
+# carry none (lintian's no-debian-changes).
+set(SWARM_DIST_NAME cubeswarm-${PROJECT_VERSION})
+add_custom_target(dist
+  COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${SWARM_DIST_NAME}/
+          --output=${PROJECT_BINARY_DIR}/${SWARM_DIST_NAME}.tar.gz HEAD -- . :!debian
+  COMMENT "Making ${SWARM_DIST_NAME}.tar.gz from the last commit"
+  VERBATIM)
