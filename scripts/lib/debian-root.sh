@@ -1,0 +1,155 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
+# SPDX-License-Identifier: MIT
+# Sourced by the scripts that check cubeswarm in a fresh Debian root, as root:
+# a minimal root of a release, made once and cached, and a copy of it that
+# is removed however the script ends, in which commands run in a mount and
+# PID namespace of their own, so that their mounts and processes end with
+# them. The cached root is never written to.
+#
+#   debian_sources RELEASE        the host's Debian sources with the release's name
+#                                 changed: sets $debian_deb822, $debian_classic and
+#                                 $debian_mirror
+#   debian_root RELEASE [ARCH]    makes the cached root unless it is there
+#                                 (debootstrap --variant=minbase; mmdebstrap for a
+#                                 foreign ARCH); sets $debian_cached
+#   debian_copy RELEASE [ARCH]    a copy of that root with the host's sources, removed
+#                                 at exit; sets $debian_copy_root
+#   debian_clone SOURCE           clones SOURCE's HEAD into the copy's /root/cubeswarm,
+#                                 on a branch main as a clone of the project is
+#   debian_run COMMAND            runs the shell COMMAND in the copy, in a clean
+#                                 environment with no display; returns its status
+
+debian_cache=${XDG_CACHE_HOME:-$HOME/.cache}/cubeswarm/debian
+# shellcheck source=/dev/null
+debian_host=$(. /etc/os-release && echo "$VERSION_CODENAME")
+debian_work=""
+debian_namespace=""
+
+debian_install() {
+    local tool=$1
+    shift
+    command -v "$tool" >/dev/null 2>&1 && return 0
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
+}
+
+# deb822 stanzas (*.sources) and classic lines (sources.list, *.list) of the
+# host's release and its -updates and -security suites; other archives are
+# left out.
+debian_sources_822() {
+    local release=$1 files=(/etc/apt/sources.list.d/*.sources)
+    [ -f "${files[0]}" ] || return 0
+    awk -v host="$debian_host" -v release="$release" '
+        function flush() {
+            if (keep) { if (printed) print ""; printf "%s", stanza; printed = 1 }
+            stanza = ""; keep = 0 }
+        FNR == 1 || /^[[:space:]]*$/ { flush() }
+        /^[[:space:]]*$/ { next }
+        /^Suites:/ && $0 ~ "[[:space:]]" host "(-[a-z]+)?([[:space:]]|$)" {
+            keep = 1; gsub("[[:space:]]" host, " " release) }
+        { stanza = stanza $0 "\n" }
+        END { flush() }' "${files[@]}"
+}
+debian_sources_list() {
+    local release=$1 file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ ! -f "$file" ] || cat "$file"
+    done | sed -E -n "s/^(deb(-src)?([[:space:]]+\[[^]]*\])?[[:space:]]+[^[:space:]]+[[:space:]]+)$debian_host(-[a-z]+)?([[:space:]])/\1$release\4\5/p"
+}
+debian_sources() {
+    local release=$1
+    debian_deb822=$(debian_sources_822 "$release")
+    debian_classic=$(debian_sources_list "$release")
+    debian_mirror=$(awk -v release="$release" '
+        /^URIs:/ { uri = $2 }
+        /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == release) { print uri; exit } }' <<<"$debian_deb822")
+    [ -n "$debian_mirror" ] || debian_mirror=$(sed -E -n \
+        "s/^deb([[:space:]]+\[[^]]*\])?[[:space:]]+([^[:space:]]+)[[:space:]]+${release}[[:space:]].*/\2/p" \
+        <<<"$debian_classic" | head -n 1)
+    [ -n "$debian_mirror" ] || { echo "no Debian mirror for $debian_host in the host's apt sources" >&2; return 1; }
+}
+
+# The root of the host's architecture is named after the release alone, a
+# foreign one after the release and the architecture. debootstrap cannot run
+# a foreign root's package scripts; mmdebstrap runs them through the
+# emulator, which must be registered already.
+debian_root() {
+    local release=$1 arch=${2:-$(dpkg --print-architecture)}
+    debian_cached=$debian_cache/$release
+    [ "$arch" = "$(dpkg --print-architecture)" ] || debian_cached=$debian_cached-$arch
+    [ -d "$debian_cached" ] && return 0
+    debian_sources "$release"
+    mkdir -p "$debian_cache"
+    rm -rf "$debian_cached.partial"
+    if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+        echo "== debootstrap --variant=minbase $release from $debian_mirror into $debian_cached"
+        debian_install debootstrap debootstrap
+        debootstrap --variant=minbase "$release" "$debian_cached.partial" "$debian_mirror"
+    else
+        echo "== mmdebstrap --variant=minbase --arch=$arch $release from $debian_mirror into $debian_cached"
+        debian_install mmdebstrap mmdebstrap
+        mmdebstrap --variant=minbase --arch="$arch" "$release" "$debian_cached.partial" "$debian_mirror"
+    fi
+    mv "$debian_cached.partial" "$debian_cached"
+}
+
+# unshare ignores SIGTERM while it waits; killed, it takes its namespace's
+# first process with it (--kill-child), and the kernel then every other one.
+debian_cleanup() {
+    [ -z "$debian_namespace" ] || kill -KILL "$debian_namespace" 2>/dev/null || true
+    wait 2>/dev/null || true
+    [ -z "$debian_work" ] || rm -rf "$debian_work"
+}
+
+debian_copy() {
+    local release=$1 arch=${2:-}
+    debian_root "$release" ${arch:+"$arch"}
+    debian_sources "$release"
+    debian_work=$(mktemp -d "$debian_cache/$release${arch:+-$arch}-run.XXXXXX")
+    trap debian_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    debian_copy_root=$debian_work/root
+    cp -a "$debian_cached" "$debian_copy_root"
+    rm -f "$debian_copy_root/etc/apt/sources.list"
+    [ -z "$debian_deb822" ] ||
+        printf '%s\n' "$debian_deb822" >"$debian_copy_root/etc/apt/sources.list.d/debian.sources"
+    [ -z "$debian_classic" ] || printf '%s\n' "$debian_classic" >"$debian_copy_root/etc/apt/sources.list"
+    cp /etc/resolv.conf "$debian_copy_root/etc/resolv.conf"
+}
+
+debian_clone() {
+    local source=$1 commit
+    commit=$(git -C "$source" rev-parse HEAD)
+    echo "== commit ${commit:0:12} in the copy"
+    git clone -q --no-hardlinks --no-checkout "$source" "$debian_copy_root/root/cubeswarm"
+    git -C "$debian_copy_root/root/cubeswarm" checkout -q -B main "$commit"
+}
+
+# Runs as the first process of the new namespaces: the mounts a system has,
+# then the command.
+debian_inside() {
+    local root=$1 command=$2
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    mount -t tmpfs shm "$root/dev/shm"
+    mount -t tmpfs tmp "$root/tmp"
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        /bin/sh -c "$command"
+}
+
+debian_run() {
+    local status=0
+    # Should the script be killed outright, unshare is killed too (--pdeathsig).
+    setpriv --pdeathsig KILL unshare --mount --propagation private --pid --fork --kill-child \
+        bash -c "set -eu; $(declare -f debian_inside); debian_inside \"\$1\" \"\$2\"" \
+        debian_inside "$debian_copy_root" "$1" &
+    debian_namespace=$!
+    wait "$debian_namespace" || status=$?
+    debian_namespace=""
+    return "$status"
+}
