@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Whether a window manager has announced itself on the root window, within
-// 20 s or until `manager` ends.
+// the set-up limit or until `manager` ends.
 bool announced(XClient &x, ChildProcess &manager) {
     const Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
     const Atom selection = XInternAtom(x.display(), "WM_S0", False);
@@ -30,7 +30,7 @@ bool announced(XClient &x, ChildProcess &manager) {
                    return (listed && XGetSelectionOwner(x.display(), selection) != None) ||
                           !manager.running();
                },
-               20s) &&
+               setUpLimit()) &&
            manager.running();
 }
 
@@ -46,7 +46,7 @@ bool framesAProbe(XClient &x) {
             x.sync();
             return x.topLevel(probe) != probe;
         },
-        20s, 200ms);
+        setUpLimit(), 200ms);
     XDestroyWindow(display, probe);
     x.sync();
     return framed;
@@ -66,12 +66,12 @@ ManagedScreen::ManagedScreen(const std::string &screen)
     if (!announced(x_, openbox_)) {
         throw SetUpFailure(
             (openbox_.running()
-                 ? "openbox did not take the screen within 20 s: "
+                 ? "openbox did not take the screen " + withinSetUpLimit() + ": "
                  : "openbox ended with " + describeStatus(*openbox_.waitForExit({})) + ": ") +
             openbox_.standardError());
     }
     if (!framesAProbe(x_)) {
-        throw SetUpFailure("openbox took the screen but framed no window within 20 s: " +
-                           openbox_.standardError());
+        throw SetUpFailure("openbox took the screen but framed no window " + withinSetUpLimit() +
+                           ": " + openbox_.standardError());
     }
 }

@@ -15,7 +15,8 @@ class ManagedScreen {
 public:
     // Starts Xvfb with one screen of the given geometry and openbox on it, and
     // waits until openbox frames windows; throws a SetUpFailure, with what
-    // openbox printed, if it does not within 20 s.
+    // openbox printed, if it does not within the set-up limit
+    // (set_up_failure.h).
     explicit ManagedScreen(const std::string &screen = "1920x1200x24");
 
     const VirtualDisplay &display() const { return server_; }

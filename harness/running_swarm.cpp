@@ -10,6 +10,7 @@
 
 #include "expected.h"
 #include "polling.h"
+#include "set_up_failure.h"
 #include "virtual_display.h"
 
 const char *const builtSwarm = SWARM_EXECUTABLE;
@@ -47,10 +48,10 @@ RunningSwarm::RunningSwarm(const VirtualDisplay &display, const std::vector<std:
                    entries.push_back(display.environmentEntry());
                    return entries;
                }()),
-      x_(display.name()), window_(x_.waitForWindow(process_.pid(), std::chrono::seconds(20))) {}
+      x_(display.name()), window_(x_.waitForWindow(process_.pid(), setUpLimit())) {}
 
 std::string RunningSwarm::noWindowReport() {
-    std::string report = "no window of the program was found within 20 s; it ";
+    std::string report = "no window of the program was found " + withinSetUpLimit() + "; it ";
     if (process_.running()) {
         report += x_.hasAnyWindowOf(process_.pid()) ? "is still running, with an unmapped window"
                                                     : "is still running, with no window at all";

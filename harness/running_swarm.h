@@ -35,8 +35,8 @@ bool gathered(const Coverage &coverage);
 class RunningSwarm {
 public:
     // Starts `executable` with the argument vector `args` on `display`, with
-    // the "NAME=value" entries of `environment` added, and waits up to 20 s
-    // for its window through a connection of its own.
+    // the "NAME=value" entries of `environment` added, and waits up to the
+    // set-up limit for its window through a connection of its own.
     explicit RunningSwarm(const VirtualDisplay &display,
                           const std::vector<std::string> &args = {"cubeswarm"},
                           const std::vector<std::string> &environment = {},

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "set_up_failure.h"
@@ -47,7 +48,8 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
     // Xvfb writes its display number once it accepts connections.
     std::string number;
     pollfd ready{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0) {
+    const auto limit = static_cast<int>(std::chrono::milliseconds(setUpLimit()).count());
+    while (number.find('\n') == std::string::npos && poll(&ready, 1, limit) > 0) {
         char buffer[16];
         const ssize_t got = read(fds[0], buffer, sizeof buffer);
         if (got <= 0) {
@@ -64,7 +66,7 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
                                "(or: apt-get install xvfb)");
         }
         kill();
-        throw SetUpFailure("Xvfb did not report a display number");
+        throw SetUpFailure("Xvfb did not report a display number " + withinSetUpLimit());
     }
     number.pop_back();
     name_ = ":" + number;

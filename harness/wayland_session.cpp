@@ -26,10 +26,10 @@ WaylandSession::WaylandSession()
             }
             return !display_.empty() || !weston_.running();
         },
-        std::chrono::seconds(20));
+        setUpLimit());
     if (display_.empty()) {
-        throw SetUpFailure("weston named no X display within 20 s: " + log_.contents() +
-                           weston_.standardError());
+        throw SetUpFailure("weston named no X display " + withinSetUpLimit() + ": " +
+                           log_.contents() + weston_.standardError());
     }
 }
 

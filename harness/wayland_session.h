@@ -13,7 +13,7 @@ class WaylandSession {
 public:
     // Starts weston and waits until its log names the X display XWayland
     // takes (the first free number; XWayland starts at the first X client);
-    // throws a SetUpFailure, with weston's log, if none is named within 20 s.
+    // throws a SetUpFailure, with weston's log, if none is named within the set-up limit.
     WaylandSession();
 
     // The environment entry that puts a child process on XWayland's display.
