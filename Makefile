@@ -39,8 +39,9 @@ check: build
 
 ## package   the Debian source and binary packages from debian/, in build/
 ##           (build/cubeswarm_<version>-<revision>_<architecture>.deb and the .dsc beside it)
+# The build and its tests take JOBS jobs, unless DEB_BUILD_OPTIONS says.
 package: deps
-	scripts/build-package build
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" scripts/build-package build
 
 ## dist      the committed tree but debian/ as build/cubeswarm-<version>.tar.gz
 dist: build
