@@ -48,8 +48,9 @@ dist: build
 	cmake --build --preset dev --target dist
 
 ## clean     remove every build folder
+# The folders are the presets' binaryDir entries.
 clean:
-	rm -rf build build-run build-release build-debug build-asan
+	rm -rf $(shell sed -n 's|.*"binaryDir": *"$${sourceDir}/\([^"]*\)".*|\1|p' CMakePresets.json)
 
 # Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each

@@ -12,9 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/comparison.h"
 #include "bench/counters.h"
-#include "bench/figures.h"
 #include "bench/machine.h"
 #include "bench/record.h"
 #include "bench/settings.h"

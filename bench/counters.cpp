@@ -18,8 +18,8 @@
 #include "bench/settings.h"
 #include "failure.h"
 #include "harness/child_process.h"
-#include "harness/instruction_counter.h"
 #include "harness/temporary_file.h"
+#include "instruction_counter.h"
 
 namespace {
 
@@ -179,7 +179,8 @@ private:
     mutable std::map<std::string, std::string> folders_;
 };
 
-// valgrind's version ("valgrind-3.19.0"), or why it does not run.
+// cachegrind, named with valgrind's version ("valgrind-3.19.0") in its
+// detail; or none, with why valgrind does not run in `whyNot`.
 std::unique_ptr<Counter> openCachegrind(std::string &whyNot) {
     const std::string valgrind = onPath("valgrind");
     if (valgrind.empty()) {

@@ -9,17 +9,14 @@
 #include <utility>
 
 #include "bench/counters.h"
-#include "bench/figures.h"
+#include "bench/record.h"
 #include "bench/stage.h"
 #include "motion.h"
-#include "runs.h"
 #include "settings.h"
 
 namespace {
 
-std::string sizeKey(WindowSize size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
+std::string frameRateKey(WindowSize size) { return "frames_per_second_" + sizeKey(size); }
 
 const std::vector<const Program *> &bothPrograms() {
     static const std::vector<const Program *> programs = {&swarmProgram(), &baselineProgram()};
@@ -55,20 +52,19 @@ std::vector<std::vector<double>> marginalCosts(Stage &stage, std::size_t program
     return costs;
 }
 
-Figure namedFigure(std::string key, std::string label, double shownUnit, int decimals) {
+// A figure without values: how the table shows it and sets it against the
+// baseline, and the counter that makes it, exactly or not; with no counter,
+// it is timed or read.
+Figure newFigure(std::string key, std::string label, double shownUnit, int decimals,
+                 AgainstBaseline against, const Counter *counter = nullptr, bool exact = false) {
     Figure figure;
     figure.key = std::move(key);
     figure.label = std::move(label);
     figure.shownUnit = shownUnit;
     figure.decimals = decimals;
-    return figure;
-}
-
-Figure countedFigure(std::string key, std::string label, double shownUnit, int decimals,
-                     const Counter &counter, bool exact) {
-    Figure figure = namedFigure(std::move(key), std::move(label), shownUnit, decimals);
+    figure.against = against;
     figure.exact = exact;
-    figure.countedBy = counter.name();
+    figure.countedBy = counter != nullptr ? counter->name() : "";
     return figure;
 }
 
@@ -97,13 +93,12 @@ void warmUp(Stage &stage, const Counter &counter) {
 Figure workPerFrame(Stage &stage, const Counter &counter, WindowSize size, Drawing drawing) {
     const bool exact = drawing == Drawing::callingThread;
     const CountingPlan &plan = counter.plan();
-    Figure figure = countedFigure(
-        (exact ? "exact_instructions_per_frame_" : "default_threads_instructions_per_frame_") +
-            sizeKey(size),
-        (exact ? "exact work per frame, k instructions, "
-               : "work per frame, default threads, k instructions, ") +
-            sizeLabel(size),
-        1e3, exact ? 1 : 0, counter, exact);
+    Figure figure = newFigure(exact ? exactWorkKey(size)
+                                    : "default_threads_instructions_per_frame_" + sizeKey(size),
+                              (exact ? "exact work per frame, k instructions, "
+                                     : "work per frame, default threads, k instructions, ") +
+                                  sizeLabel(size),
+                              1e3, exact ? 1 : 0, AgainstBaseline::ratio, &counter, exact);
     const RunLengths lengths = !exact             ? defaultThreadRuns
                                : size == sizes[0] ? plan.framesAtSmallestSize
                                                   : plan.frames;
@@ -121,12 +116,12 @@ Figure workPerFrame(Stage &stage, const Counter &counter, WindowSize size, Drawi
 
 // Start-up to the first frame: a run that ends as its first swap returns.
 Figure startUp(Stage &stage, const Counter &counter, Shaders shaders) {
-    Figure figure = countedFigure(
-        shaders == Shaders::cached ? "startup_instructions" : "cold_startup_instructions",
-        shaders == Shaders::cached
-            ? "start-up to first frame, M instructions"
-            : "start-up to first frame without a shader cache, M instructions",
-        1e6, 2, counter, true);
+    Figure figure =
+        newFigure(shaders == Shaders::cached ? "startup_instructions" : "cold_startup_instructions",
+                  shaders == Shaders::cached
+                      ? "start-up to first frame, M instructions"
+                      : "start-up to first frame without a shader cache, M instructions",
+                  1e6, 2, AgainstBaseline::ratio, &counter, true);
     std::vector<Job> jobs;
     for (int repeat = 0; repeat < counter.plan().pairs; ++repeat) {
         for (const Program *program : bothPrograms()) {
@@ -149,11 +144,10 @@ Figure startUp(Stage &stage, const Counter &counter, Shaders shaders) {
 Figure modelCallWork(Stage &stage, const Counter &counter, ModelCall call,
                      const std::vector<Figure> &figures) {
     const bool advance = call == ModelCall::advanceSwarm;
-    Figure figure = countedFigure(advance ? motionStepKey : "seed_swarm_instructions",
-                                  advance ? "advanceSwarm, instructions per call"
-                                          : "seedSwarm, instructions per call",
-                                  1, 0, counter, true);
-    figure.against = AgainstBaseline::none;
+    Figure figure = newFigure(advance ? motionStepKey : "seed_swarm_instructions",
+                              advance ? "advanceSwarm, instructions per call"
+                                      : "seedSwarm, instructions per call",
+                              1, 0, AgainstBaseline::none, &counter, true);
     figure.swarm = marginalCosts(stage, 1, counter.plan().pairs, counter.plan().motionCalls,
                                  [&](std::size_t, std::uint64_t calls, Lane &) {
                                      return countModelCalls(counter, call, calls);
@@ -166,13 +160,6 @@ Figure modelCallWork(Stage &stage, const Counter &counter, ModelCall call,
     return figure;
 }
 
-Figure timedFigure(std::string key, std::string label, double shownUnit, int decimals,
-                   AgainstBaseline against = AgainstBaseline::ratio) {
-    Figure figure = namedFigure(std::move(key), std::move(label), shownUnit, decimals);
-    figure.against = against;
-    return figure;
-}
-
 // Timed turns in pairs (swarm, baseline, swarm, baseline ...) at every size,
 // one at a time, after a warm-up pair that fills the shader cache for the
 // machine's own CPU.
@@ -181,19 +168,20 @@ void timedTurns(Stage &stage, std::vector<Figure> &figures) {
     for (const Program *program : bothPrograms()) {
         timedTurn(stage.firstLane(), stage, *program, openingSize);
     }
-    Figure startup = timedFigure("startup_milliseconds", "start-up to first frame, ms", 1, 1);
+    Figure startup = newFigure("startup_milliseconds", "start-up to first frame, ms", 1, 1,
+                               AgainstBaseline::ratio);
     std::vector<Figure> rates;
     std::vector<Figure> cpu;
     std::vector<Figure> memory;
     for (const WindowSize size : sizes) {
-        Figure rate = timedFigure("frames_per_second_" + sizeKey(size),
-                                  "frames per second, " + sizeLabel(size), 1, 0);
-        Figure time =
-            timedFigure("default_threads_cpu_seconds_per_frame_" + sizeKey(size),
-                        "CPU time per frame, default threads, µs, " + sizeLabel(size), 1e-6, 0);
-        Figure peak = timedFigure("peak_resident_mebibytes_" + sizeKey(size),
-                                  "peak resident size, MiB, " + sizeLabel(size), 1, 1,
-                                  AgainstBaseline::difference);
+        Figure rate = newFigure(frameRateKey(size), "frames per second, " + sizeLabel(size), 1, 0,
+                                AgainstBaseline::ratio);
+        Figure time = newFigure("default_threads_cpu_seconds_per_frame_" + sizeKey(size),
+                                "CPU time per frame, default threads, µs, " + sizeLabel(size), 1e-6,
+                                0, AgainstBaseline::ratio);
+        Figure peak = newFigure("peak_resident_mebibytes_" + sizeKey(size),
+                                "peak resident size, MiB, " + sizeLabel(size), 1, 1,
+                                AgainstBaseline::difference);
         for (int turn = 0; turn < timedPairsPerSize * 2; ++turn) {
             const bool swarmTurn = turn % 2 == 0;
             const Turn measured =
@@ -218,17 +206,16 @@ void timedTurns(Stage &stage, std::vector<Figure> &figures) {
 void timedModelCalls(std::vector<Figure> &figures) {
     std::fprintf(stderr, "motion step, timed\n");
     const ModelTimes times = timeModelCalls();
-    const double openingRate =
-        median(findFigure(figures, "frames_per_second_" + sizeKey(openingSize))->swarm);
+    const double openingRate = median(findFigure(figures, frameRateKey(openingSize))->swarm);
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.0f fps", openingRate);
-    Figure advance = timedFigure("advance_swarm_nanoseconds", "advanceSwarm, ns per call", 1, 1,
-                                 AgainstBaseline::none);
+    Figure advance = newFigure("advance_swarm_nanoseconds", "advanceSwarm, ns per call", 1, 1,
+                               AgainstBaseline::none);
     advance.swarm = {times.advanceNanoseconds};
     advance.note =
         percent(times.advanceNanoseconds * openingRate / 1e9, 4) + " of a frame at " + rate;
-    Figure seed = timedFigure("seed_swarm_nanoseconds", "seedSwarm, ns per call", 1, 1,
-                              AgainstBaseline::none);
+    Figure seed =
+        newFigure("seed_swarm_nanoseconds", "seedSwarm, ns per call", 1, 1, AgainstBaseline::none);
     seed.swarm = {times.seedNanoseconds};
     seed.note = "once, at start-up";
     figures.push_back(advance);
@@ -236,14 +223,6 @@ void timedModelCalls(std::vector<Figure> &figures) {
 }
 
 } // namespace
-
-std::string sizeLabel(WindowSize size) {
-    return std::to_string(size.width) + " × " + std::to_string(size.height);
-}
-
-std::string exactWorkKey(WindowSize size) {
-    return "exact_instructions_per_frame_" + sizeKey(size);
-}
 
 Measurements measure(Stage &stage, const Counter *counter) {
     Measurements measured;

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "figures.h"
+#include "record.h"
 
 class Counter;
 class Stage;
-struct WindowSize;
 
 struct Measurements {
     std::vector<Figure> figures;
@@ -21,9 +20,3 @@ struct Measurements {
 
 // Measures with `counter` where there is one; without, only what is timed or read.
 Measurements measure(Stage &stage, const Counter *counter);
-
-// The keys of the figures the targets read.
-std::string exactWorkKey(WindowSize size);
-constexpr const char *motionStepKey = "advance_swarm_instructions";
-
-std::string sizeLabel(WindowSize size);

@@ -3,13 +3,16 @@
 #include "record.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "bench/counters.h"
-#include "bench/figures.h"
 #include "bench/machine.h"
 #include "failure.h"
 #include "settings.h"
@@ -45,7 +48,63 @@ json settingsOf(const Counter *counter, std::size_t lanes) {
     return settings;
 }
 
+std::string describeCounter(const std::string &name) { return name.empty() ? "no counter" : name; }
+
 } // namespace
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double spread(const std::vector<double> &values) {
+    const double centre = median(values);
+    double widest = 0;
+    for (const double value : values) {
+        widest = std::max(widest, std::fabs(value - centre) / centre);
+    }
+    return widest;
+}
+
+std::string shown(const Figure &figure, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", figure.decimals, value / figure.shownUnit);
+    return text;
+}
+
+std::string percent(double fraction, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f %%", decimals, 100 * fraction);
+    return text;
+}
+
+std::string percentLimit(double fraction) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g %%", 100 * fraction);
+    return text;
+}
+
+const Figure *findFigure(const std::vector<Figure> &figures, const std::string &key) {
+    const auto found = std::find_if(figures.begin(), figures.end(),
+                                    [&](const Figure &figure) { return figure.key == key; });
+    return found != figures.end() ? &*found : nullptr;
+}
+
+std::string sizeKey(WindowSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string sizeLabel(WindowSize size) {
+    return std::to_string(size.width) + " × " + std::to_string(size.height);
+}
+
+std::string exactWorkKey(WindowSize size) {
+    return "exact_instructions_per_frame_" + sizeKey(size);
+}
 
 json makeRecord(const Machine &machine, const Counter *counter, std::size_t lanes,
                 const std::vector<Figure> &figures) {
@@ -107,4 +166,49 @@ void writeRecord(const json &record, const std::string &path) {
 std::string recordCounter(const json &record) {
     const auto counter = record.find("counter");
     return counter != record.end() && counter->is_object() ? counter->value("name", "") : "";
+}
+
+RecordComparison compareRecords(const json &previous, const std::vector<Figure> &figures,
+                                const std::string &counter) {
+    RecordComparison comparison;
+    const std::string previousCounter = recordCounter(previous);
+    if (counter.empty()) {
+        comparison.countsNotCompared = "this run made no counts";
+    } else if (previousCounter != counter) {
+        comparison.countsNotCompared = "the previous record's counts were made by " +
+                                       describeCounter(previousCounter) + ", this run's by " +
+                                       counter + ": no count is compared";
+    }
+    const json &before = previous.value("figures", json::object());
+    for (const Figure &figure : figures) {
+        const auto entry = before.find(figure.key);
+        if (entry == before.end() || !entry->is_object()) {
+            continue;
+        }
+        // A count only beside one from the same counter; what is timed or read, always.
+        if (entry->value("counted_by", "") != figure.countedBy) {
+            continue;
+        }
+        for (const auto &[program, values] :
+             {std::pair{"swarm", &figure.swarm}, std::pair{"baseline", &figure.baseline}}) {
+            if (values->empty() || !entry->contains(program)) {
+                continue;
+            }
+            const double was = (*entry)[program].value("median", 0.0);
+            const double is = median(*values);
+            const FigureChange change = {figure.label,
+                                         program,
+                                         shown(figure, was),
+                                         shown(figure, is),
+                                         was != 0 ? is / was - 1 : 0,
+                                         figure.exact};
+            comparison.changes.push_back(change);
+            if (figure.exact &&
+                (!comparison.largestExact ||
+                 std::fabs(change.change) > std::fabs(comparison.largestExact->change))) {
+                comparison.largestExact = change;
+            }
+        }
+    }
+    return comparison;
 }

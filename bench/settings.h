@@ -23,8 +23,6 @@ constexpr WindowSize openingSize = {windowWidth, windowHeight};
 constexpr WindowSize sizes[] = {{640, 480}, {1280, 1024}, {1920, 1080}};
 constexpr std::size_t openingIndex = 1;
 static_assert(sizes[openingIndex] == openingSize, "the opening size is among the sizes measured");
-// The private X server's screen: room for the largest size.
-constexpr const char *screenGeometry = "1920x1200x24";
 
 // Two runs of one program that differ only in length: the difference of their
 // counts, divided by the difference of their lengths, is the cost of one frame

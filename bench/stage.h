@@ -1,9 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// Where every program under benchmark runs: private X servers, one per run
-// that may go at once, each with the benchmark's connection to it; Mesa's
-// shader cache; the same address layout at every start; the machine, as the
-// record names it.
+// Where and how every program under benchmark runs. The stage: private X
+// servers, one per run that may go at once, each with the benchmark's
+// connection to it; Mesa's shader cache; the same address layout at every
+// start; the machine, as the record names it. The two kinds of run: counted
+// runs, which end after an exact number of frames with a counter on them from
+// exec, and timed turns, which time frames as users see them. Both learn of
+// the program's frames from the preloaded swap counter, through a record
+// they share. And the way runs go side by side, one per lane.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,6 +15,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +25,11 @@
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 #include "machine.h"
-#include "settings.h"
+
+class Counter;
+struct WindowSize;
+
+// ---- The stage.
 
 // A program the benchmark runs, and its name in figures and messages.
 struct Program {
@@ -31,10 +41,11 @@ const Program &baselineProgram();
 // Both programs are started by this name, which becomes their window title.
 constexpr const char *startedAs = "swarm";
 
-// One X server, and the benchmark's connection to it, for one run at a time.
+// One X server, with the harness's screen (room for the largest size), and
+// the benchmark's connection to it, for one run at a time.
 class Lane {
 public:
-    Lane() : server_(screenGeometry), x_(server_.name()) {}
+    Lane() : x_(server_.name()) {}
 
     std::string displayEntry() const { return server_.environmentEntry(); } // DISPLAY=...
     XClient &x() { return x_; }
@@ -71,8 +82,33 @@ private:
     TemporaryDirectory shaderCache_{"bench-shaders"};
 };
 
-// In place of the shader cache: a cold start, compiling every shader afresh.
-constexpr const char *noShaderCache = "MESA_SHADER_CACHE_DISABLE=true";
+// ---- The runs.
 
-// The processors this process may run on.
-std::size_t usableProcessors();
+// How llvmpipe draws: in the calling thread, where the count is exact, or with
+// its default rasteriser threads (one per processor), as users run it.
+enum class Drawing { callingThread, defaultThreads };
+// Whether a run reads the benchmark's shader cache or starts cold.
+enum class Shaders { cached, cold };
+
+// Starts `program` with `counter` on it, holds its first swap while its window
+// takes `size` and the pointer moves (so it handles both at the same frame in
+// every run), then lets it run until it ends itself as frame `frames` returns.
+// The instructions it ran, from exec to its end.
+double countedRun(const Counter &counter, Lane &lane, const Stage &stage, const Program &program,
+                  WindowSize size, std::uint64_t frames, Drawing drawing, Shaders shaders);
+
+struct Turn {
+    double startupMilliseconds = 0; // from the start of the process to its first frame
+    double framesPerSecond = 0;
+    double cpuSecondsPerFrame = 0; // every thread, user and system
+    double peakMebibytes = 0;      // the kernel's VmHWM at the end of the turn
+};
+// Starts `program` with llvmpipe's default threads, times its first frame,
+// resizes its window to `size`, lets it settle, then counts the frames it
+// presents and the CPU time it takes.
+Turn timedTurn(Lane &lane, const Stage &stage, const Program &program, WindowSize size);
+
+// Runs every job, as many at once as the stage has lanes, each on a lane of
+// its own; their results, in the jobs' order.
+using Job = std::function<double(Lane &)>;
+std::vector<double> sideBySide(Stage &stage, const std::vector<Job> &jobs);

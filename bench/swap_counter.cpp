@@ -1,31 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// Preloaded into a program under benchmark: wraps glXSwapBuffers, counting each
-// presented frame and timing the first into the shared record. Asked to by the
+// Preloaded into a program under benchmark: at each buffer swap (swap_hook.h)
+// it counts the presented frame, timing the first into the shared record. Asked to by the
 // record, it holds the first swap until the benchmark lets it go (so the
 // benchmark can read counters and resize the window between known frames), and
 // ends the process as a given swap returns, so a run is exactly that many
 // frames long. It also fixes the calendar time the program reads, so each run
 // draws the same cubes. It prints nothing and changes nothing else the
 // program does.
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/mman.h>
 #include <sys/syscall.h> // IWYU pragma: keep (SYS_futex)
 #include <unistd.h>
 
+#include "harness/swap_hook.h"
 #include "swap_record.h"
 
 namespace {
-
-using SwapBuffers = void (*)(Display *, GLXDrawable);
 
 SwapRecord *mapRecord() {
     const char *path = std::getenv(swapRecordVariable);
@@ -53,10 +49,9 @@ void waitForRelease(SwapRecord &record) {
 
 } // namespace
 
-extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
-    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
     static SwapRecord *const record = mapRecord();
-    next(display, drawable);
+    present(display, drawable);
     if (record == nullptr) {
         return;
     }

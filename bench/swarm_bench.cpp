@@ -23,14 +23,13 @@
 #include <vector>
 
 #include "bench/settings.h"
-#include "comparison.h"
 #include "counters.h"
 #include "failure.h"
+#include "harness/processors.h"
 #include "measure.h"
 #include "record.h"
 #include "report.h"
 #include "stage.h"
-#include "targets.h"
 
 namespace {
 
@@ -61,7 +60,9 @@ Options parseOptions(int argc, char **argv) {
 // One lane where the counter's runs go one at a time or there is no counter,
 // else one per processor.
 std::size_t lanesFor(const Counter *counter) {
-    return counter != nullptr && counter->plan().sideBySide ? usableProcessors() : 1;
+    return counter != nullptr && counter->plan().sideBySide
+               ? static_cast<std::size_t>(usableProcessors())
+               : 1;
 }
 
 std::string whyNoCounter(const CounterChoice &counting) {
@@ -84,7 +85,7 @@ int main(int argc, char **argv) {
 
         const Measurements measured = measure(stage, counter);
 
-        printMethod(counting, stage.lanes().size(), measured);
+        printMethod(counting, stage.lanes().size(), measured.leftOut);
         printTable(measured.figures);
 
         const json record =

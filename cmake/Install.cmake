@@ -6,25 +6,35 @@ include(GNUInstallDirs)
 
 set(SWARM_DEVELOPER "The cubeswarm developers")
 
-# The developer, in the metadata, in the form of the AppStream beside the
-# build: from 1.0 on, <developer> with a reverse-domain id (that of the
-# application id) and a <name>, since 1.0 deprecates <developer_name>; before
-# 1.0, <developer_name>, the only form it knows. Without appstreamcli, the
-# current form.
+# The developer, in the metadata, in the form of the release's AppStream,
+# which the package's build has (it build-depends on appstream): from 1.0 on,
+# <developer> with a reverse-domain id (that of the application id) and a
+# <name>, since 1.0 deprecates <developer_name>; before 1.0,
+# <developer_name>, the only form it knows. Without appstreamcli, the current
+# form, and configure says so: that file is what AppStream 1.0 and later read
+# without a note, and earlier ones note as an unknown tag.
 find_program(APPSTREAMCLI appstreamcli)
-set(appstreamVersion 1.0)
 if(APPSTREAMCLI)
   execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstreamVersion
                   COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCH "[0-9]+\\.[0-9]+(\\.[0-9]+)?" appstreamVersion "${appstreamVersion}")
+  set(formReason "the form of ${APPSTREAMCLI}, AppStream ${appstreamVersion}")
+else()
+  set(appstreamVersion 1.0)
+  string(CONCAT formReason "no appstreamcli found, so that of AppStream 1.0 and later, which "
+         "AppStream before 1.0 (Debian 12's) notes as an unknown tag; install appstream "
+         "for the form of the AppStream here")
 endif()
 if(appstreamVersion VERSION_LESS 1.0)
   set(SWARM_METAINFO_DEVELOPER "<developer_name>${SWARM_DEVELOPER}</developer_name>")
+  set(form "<developer_name>")
 else()
   string(REGEX REPLACE "\\.[^.]*$" "" developerId ${SWARM_APP_ID})
   string(JOIN "\n" SWARM_METAINFO_DEVELOPER "<developer id=\"${developerId}\">"
          "    <name>${SWARM_DEVELOPER}</name>" "  </developer>")
+  set(form "<developer id=\"${developerId}\">")
 endif()
+message(STATUS "The metainfo names its developer as ${form}: ${formReason}")
 
 # The data files that name the id, the version or the maintainer's address.
 configure_file(data/cubeswarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)

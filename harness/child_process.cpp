@@ -38,8 +38,8 @@ long statusKiB(pid_t pid, const std::string &field) {
 
 ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
                            const std::vector<std::string> &environment,
-                           const std::function<void(pid_t)> &beforeExec)
-    : out_("out"), err_("err") {
+                           const std::function<void(pid_t)> &beforeExec, int passed)
+    : owner_(getpid()), out_("out"), err_("err") {
     std::vector<std::string> env;
     for (char **entry = environ; *entry != nullptr; ++entry) {
         const std::string name(*entry, std::strcspn(*entry, "="));
@@ -85,7 +85,10 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execve(path.c_str(), argv.data(), envp.data());
+        if (passed >= 0) {
+            fcntl(passed, F_SETFD, 0);
+        }
+        execvpe(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     if (beforeExec) {
@@ -98,10 +101,20 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
 }
 
 ChildProcess::~ChildProcess() {
-    if (running()) {
+    if (getpid() == owner_ && running()) {
         ::kill(pid_, SIGKILL);
         waitForExit(std::chrono::seconds(10));
     }
+}
+
+bool ChildProcess::terminate(std::chrono::milliseconds timeout) {
+    if (getpid() != owner_) {
+        return false;
+    }
+    if (running()) {
+        ::kill(pid_, SIGTERM);
+    }
+    return waitForExit(timeout).has_value();
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
@@ -109,7 +122,7 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
         [&] {
             int status = 0;
             rusage usage{};
-            if (!status_ && wait4(pid_, &status, WNOHANG, &usage) == pid_) {
+            if (!status_ && pid_ > 0 && wait4(pid_, &status, WNOHANG, &usage) == pid_) {
                 status_ = status;
                 cpuSeconds_ =
                     static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -16,20 +16,23 @@
 
 class ChildProcess {
 public:
-    // Runs `path` with the argument vector `args` (args[0] is the program
-    // name it sees, and may be anything, or absent) in the test's environment
-    // with the "NAME=value" entries of `environment` (such as a display's
-    // DISPLAY entry) added or put in place of the test's own. `beforeExec`, if given, is
-    // called here with the new process's id before that process runs `path`;
-    // the process waits until it returns.
+    // Runs `path` (looked up in PATH if it has no slash) with the argument
+    // vector `args` (args[0] is the program name it sees, and may be anything,
+    // or absent) in the test's environment with the "NAME=value" entries of
+    // `environment` (such as a display's DISPLAY entry) added or put in place
+    // of the test's own. `beforeExec`, if given, is called here with the new
+    // process's id before that process runs `path`; the process waits until it
+    // returns. The descriptor `passed`, if not -1, stays open in the new
+    // program under its number. A `path` that cannot be run ends the process
+    // with exit status 127.
     ChildProcess(const std::string &path, const std::vector<std::string> &args,
                  const std::vector<std::string> &environment = {},
-                 const std::function<void(pid_t)> &beforeExec = {});
+                 const std::function<void(pid_t)> &beforeExec = {}, int passed = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return pid_; } // -1 if the process could not be made
     // The raw wait status once the process has ended, or nothing on time-out.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool running();
@@ -42,9 +45,13 @@ public:
     // User plus system CPU time of the process and all its threads, in
     // seconds, once it has ended; 0 before.
     double cpuSeconds() const;
+    // Asks the process to end (SIGTERM) and waits for it, up to `timeout`;
+    // true once it has ended.
+    bool terminate(std::chrono::milliseconds timeout);
 
 private:
     pid_t pid_ = -1;
+    pid_t owner_; // a forked copy of the test (a death test) leaves the process alone
     std::optional<int> status_;
     double cpuSeconds_ = 0;
     TemporaryFile out_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The window's size when it opens, in pixels, at the screen's top-left corner.
 constexpr int expectedWindowWidth = 1280;
@@ -14,3 +15,19 @@ constexpr int expectedWindowHeight = 1024;
 constexpr const char *expectedFallbackTitle = "cubeswarm";
 // The background every frame is cleared to, 0xRRGGBB.
 constexpr std::uint32_t expectedBackground = 0x0000FF;
+// The vertical field of view of the projection, in degrees.
+constexpr double expectedFieldOfView = 70.0;
+
+// The one line the program writes when it loses the X server of `display`
+// (such as ":3").
+inline std::string expectedLostConnectionLine(const std::string &display) {
+    return "cubeswarm: lost the connection to the X server " + display + "\n";
+}
+// The one line it writes when another client destroys its window.
+constexpr const char *expectedWindowDestroyedLine =
+    "cubeswarm: its window was destroyed by another X client\n";
+// How GLUT's own messages about the program begin, for a program started
+// under the name `programName` (as the message writes it).
+inline std::string expectedGlutMessageStart(const std::string &programName = "cubeswarm") {
+    return "freeglut (" + programName + "): ";
+}

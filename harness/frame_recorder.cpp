@@ -6,8 +6,6 @@
 // It restores the pixel-pack state it touches, so the program draws as it does
 // without the recorder.
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,10 +15,9 @@
 #include <vector>
 
 #include "frame_record.h"
+#include "swap_hook.h"
 
 namespace {
-
-using SwapBuffers = void (*)(Display *, GLXDrawable);
 
 struct Exchange {
     std::string folder; // empty: not recording
@@ -98,18 +95,17 @@ bool handOver(const Exchange &exchange) {
 
 } // namespace
 
-extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
-    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
     static Exchange exchange = openExchange();
     if (exchange.folder.empty()) {
-        next(display, drawable);
+        present(display, drawable);
         return;
     }
     ++exchange.frames;
     char name[64];
     std::snprintf(name, sizeof name, frameFileFormat, exchange.frames);
     const bool written = writeFrame(exchange.folder + "/" + name);
-    next(display, drawable);
+    present(display, drawable);
     if (!written || !handOver(exchange)) {
         stopRecording(exchange);
     }

@@ -4,34 +4,24 @@
 // outside it: every buffer swap first drains glGetError, so an error raised
 // anywhere since the previous swap (set-up, reshape, drawing) is seen before the
 // next frame, and the program, which never reads the error flag itself,
-// behaves as it does without the probe. GLUT swaps through glXSwapBuffers,
-// which the probe takes over and then passes on.
+// behaves as it does without the probe.
 //
 // Its log, as gl_error_log.h lays it out, receives "checking" at the first
 // swap, which shows that the probe is in place, and "error 0x0500" (the code
 // in hex) for every error seen.
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "gl_error_log.h"
+#include "swap_hook.h"
 
 namespace {
 
-using SwapBuffers = void (*)(Display *, GLXDrawable);
-
 int openLog() {
-    const char *path = std::getenv(glErrorLogVariable);
-    if (path == nullptr) {
-        return -1;
-    }
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = openProbeLog(glErrorLogVariable);
     if (fd >= 0) {
         (void)!write(fd, glErrorLogChecking, std::strlen(glErrorLogChecking));
     }
@@ -57,8 +47,7 @@ void logErrors() {
 
 } // namespace
 
-extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
-    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
     logErrors();
-    next(display, drawable);
+    present(display, drawable);
 }

@@ -15,19 +15,19 @@ using namespace std::chrono_literals;
 // Whether a window manager has announced itself on the root window, within
 // the set-up limit or until `manager` ends.
 bool announced(XClient &x, ChildProcess &manager) {
-    const Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
-    const Atom selection = XInternAtom(x.display(), "WM_S0", False);
+    const Atom check = XInternAtom(x.connection(), "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom selection = XInternAtom(x.connection(), "WM_S0", False);
     return waitUntil(
                [&] {
                    int count = 0;
                    Atom *atoms =
-                       XListProperties(x.display(), DefaultRootWindow(x.display()), &count);
+                       XListProperties(x.connection(), DefaultRootWindow(x.connection()), &count);
                    const bool listed =
                        atoms != nullptr && std::find(atoms, atoms + count, check) != atoms + count;
                    if (atoms != nullptr) {
                        XFree(atoms);
                    }
-                   return (listed && XGetSelectionOwner(x.display(), selection) != None) ||
+                   return (listed && XGetSelectionOwner(x.connection(), selection) != None) ||
                           !manager.running();
                },
                setUpLimit()) &&
@@ -37,7 +37,7 @@ bool announced(XClient &x, ChildProcess &manager) {
 // Whether the window manager frames a probe window, mapped again every 200 ms
 // until it does.
 bool framesAProbe(XClient &x) {
-    Display *display = x.display();
+    Display *display = x.connection();
     const Window probe =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
     const bool framed = waitUntil(
@@ -63,6 +63,7 @@ ManagedScreen::ManagedScreen(const std::string &screen)
       openbox_(OPENBOX, {"openbox"},
                {server_.environmentEntry(), "XDG_CONFIG_HOME=" + home_.path(),
                 "XDG_CACHE_HOME=" + home_.path(), "XDG_DATA_HOME=" + home_.path()}) {
+    name_ = server_.name();
     if (!announced(x_, openbox_)) {
         throw SetUpFailure(
             (openbox_.running()

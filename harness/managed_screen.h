@@ -10,16 +10,15 @@
 #include "temporary_file.h"
 #include "virtual_display.h"
 #include "x_client.h"
+#include "x_display.h"
 
-class ManagedScreen {
+class ManagedScreen : public XDisplay {
 public:
     // Starts Xvfb with one screen of the given geometry and openbox on it, and
     // waits until openbox frames windows; throws a SetUpFailure, with what
     // openbox printed, if it does not within the set-up limit
     // (set_up_failure.h).
-    explicit ManagedScreen(const std::string &screen = "1920x1200x24");
-
-    const VirtualDisplay &display() const { return server_; }
+    explicit ManagedScreen(const std::string &screen = defaultScreen);
 
 private:
     VirtualDisplay server_;

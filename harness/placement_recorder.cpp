@@ -6,28 +6,20 @@
 // log (placement_log.h) at each swap. Calls are passed on
 // unchanged, so the program draws as it does without the recorder.
 #include <GL/gl.h>
-#include <GL/glx.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "placement_log.h"
+#include "swap_hook.h"
 
 namespace {
 
 using Translate = void (*)(GLfloat, GLfloat, GLfloat);
-using SwapBuffers = void (*)(Display *, GLXDrawable);
 
 std::string currentFrame; // the placements since the last swap
-
-int openLog() {
-    const char *path = std::getenv(placementLogVariable);
-    return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-}
 
 } // namespace
 
@@ -40,13 +32,12 @@ extern "C" void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     next(x, y, z);
 }
 
-extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
-    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    static const int log = openLog();
+void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
+    static const int log = openProbeLog(placementLogVariable);
     currentFrame += '\n';
     if (log >= 0) {
         (void)!write(log, currentFrame.data(), currentFrame.size());
     }
     currentFrame.clear();
-    next(display, drawable);
+    present(display, drawable);
 }

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "expected.h"
 #include "polling.h"
 #include "set_up_failure.h"
-#include "virtual_display.h"
+#include "x_display.h"
 
 const char *const builtSwarm = SWARM_EXECUTABLE;
 
@@ -39,27 +40,31 @@ bool gathered(const Coverage &coverage) {
     return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
 }
 
-RunningSwarm::RunningSwarm(const VirtualDisplay &display, const std::vector<std::string> &args,
+std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
+                                         const std::vector<std::string> &args,
+                                         const std::vector<std::string> &environment,
+                                         const std::string &executable) {
+    std::vector<std::string> entries = environment;
+    entries.push_back(display.environmentEntry());
+    return std::make_unique<ChildProcess>(executable, args, entries);
+}
+
+RunningSwarm::RunningSwarm(const XDisplay &display, const std::vector<std::string> &args,
                            const std::vector<std::string> &environment,
                            const std::string &executable)
-    : process_(executable, args,
-               [&] {
-                   std::vector<std::string> entries = environment;
-                   entries.push_back(display.environmentEntry());
-                   return entries;
-               }()),
-      x_(display.name()), window_(x_.waitForWindow(process_.pid(), setUpLimit())) {}
+    : process_(startSwarm(display, args, environment, executable)), x_(display.name()),
+      window_(x_.waitForWindow(process_->pid(), setUpLimit())) {}
 
 std::string RunningSwarm::noWindowReport() {
     std::string report = "no window of the program was found " + withinSetUpLimit() + "; it ";
-    if (process_.running()) {
-        report += x_.hasAnyWindowOf(process_.pid()) ? "is still running, with an unmapped window"
-                                                    : "is still running, with no window at all";
+    if (process_->running()) {
+        report += x_.hasAnyWindowOf(process_->pid()) ? "is still running, with an unmapped window"
+                                                     : "is still running, with no window at all";
     } else {
-        report += "has ended with " + describeStatus(*process_.waitForExit({}));
+        report += "has ended with " + describeStatus(*process_->waitForExit({}));
     }
-    return report + "; it printed \"" + process_.standardOutput() + "\" and on standard error \"" +
-           process_.standardError() + "\"";
+    return report + "; it printed \"" + process_->standardOutput() + "\" and on standard error \"" +
+           process_->standardError() + "\"";
 }
 
 void RunningSwarm::pointAt(int pointerX, int pointerY) {
@@ -89,6 +94,18 @@ bool RunningSwarm::gathersAround(int pointerX, int pointerY, std::chrono::millis
         [&](const Capture &capture) { return gatheredIn(capture, pointerX, pointerY); }, timeout);
 }
 
+std::string RunningSwarm::followsThePointer() {
+    std::string missed;
+    for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {200, 150}, {1000, 650}}) {
+        pointAt(pointerX, pointerY);
+        if (!gathersAround(pointerX, pointerY)) {
+            missed += "not gathered about the target of pointer (" + std::to_string(pointerX) +
+                      ", " + std::to_string(pointerY) + "); ";
+        }
+    }
+    return missed;
+}
+
 bool RunningSwarm::staysAround(int pointerX, int pointerY, std::chrono::milliseconds span) {
     // Captured back to back, with no pause between them.
     return holdsThroughout([&] { return gatheredIn(x_.capture(window_), pointerX, pointerY); },
@@ -96,13 +113,13 @@ bool RunningSwarm::staysAround(int pointerX, int pointerY, std::chrono::millisec
 }
 
 std::string RunningSwarm::quitWithEscape() {
-    if (!process_.running()) {
-        return "it had already ended: " + describeStatus(*process_.waitForExit({}));
+    if (!process_->running()) {
+        return "it had already ended: " + describeStatus(*process_->waitForExit({}));
     }
     const WindowGeometry geometry = x_.geometry(window_);
     pointAt(geometry.width / 2, geometry.height / 2);
     x_.tapKey(XK_Escape);
-    const auto status = process_.waitForExit(std::chrono::seconds(10));
+    const auto status = process_->waitForExit(std::chrono::seconds(10));
     if (!status) {
         return "still running 10 s after Escape";
     }
@@ -110,11 +127,11 @@ std::string RunningSwarm::quitWithEscape() {
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
         problems += "ended with " + describeStatus(*status) + "; ";
     }
-    if (!process_.standardOutput().empty()) {
-        problems += "printed \"" + process_.standardOutput() + "\"; ";
+    if (!process_->standardOutput().empty()) {
+        problems += "printed \"" + process_->standardOutput() + "\"; ";
     }
-    if (!process_.standardError().empty()) {
-        problems += "printed on standard error \"" + process_.standardError() + "\"; ";
+    if (!process_->standardError().empty()) {
+        problems += "printed on standard error \"" + process_->standardError() + "\"; ";
     }
     return problems;
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,19 @@
 #include "view.h"
 #include "x_client.h"
 
-class VirtualDisplay;
+class XDisplay;
 
 // The swarm executable this build made.
 extern const char *const builtSwarm;
+
+// Starts `executable` with the argument vector `args` on `display`, with the
+// "NAME=value" entries of `environment` added, and returns at once: for the
+// tests that end the server under the program, or that give it no display it
+// can use.
+std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
+                                         const std::vector<std::string> &args = {"cubeswarm"},
+                                         const std::vector<std::string> &environment = {},
+                                         const std::string &executable = builtSwarm);
 
 // Pixels of a capture that are not the background, and of those, the pixels
 // farther from `target` than any member can be (along either axis).
@@ -34,15 +44,14 @@ bool gathered(const Coverage &coverage);
 
 class RunningSwarm {
 public:
-    // Starts `executable` with the argument vector `args` on `display`, with
-    // the "NAME=value" entries of `environment` added, and waits up to the
-    // set-up limit for its window through a connection of its own.
-    explicit RunningSwarm(const VirtualDisplay &display,
+    // Starts the program as startSwarm does, and waits up to the set-up limit
+    // for its window through a connection of its own.
+    explicit RunningSwarm(const XDisplay &display,
                           const std::vector<std::string> &args = {"cubeswarm"},
                           const std::vector<std::string> &environment = {},
                           const std::string &executable = builtSwarm);
 
-    ChildProcess &process() { return process_; }
+    ChildProcess &process() { return *process_; }
     XClient &x() { return x_; }               // the connection the window was found through
     Window window() const { return window_; } // None if it never appeared
     // Why no window was found, for a test's failure: whether the program is
@@ -62,6 +71,10 @@ public:
     // pixel (pointerX, pointerY).
     bool gathersAround(int pointerX, int pointerY,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Points at (600, 400), (200, 150) and (1000, 650) of the window in turn,
+    // waiting at each for the swarm to gather about its target: empty if it
+    // does at each, else the points where it did not.
+    std::string followsThePointer();
     // True if every capture over `span` shows the swarm gathered about that target.
     bool staysAround(int pointerX, int pointerY, std::chrono::milliseconds span);
     // Points into the window, so that it has the keyboard without a window
@@ -72,7 +85,7 @@ public:
 private:
     bool gatheredIn(const Capture &capture, int pointerX, int pointerY) const;
 
-    ChildProcess process_;
+    std::unique_ptr<ChildProcess> process_;
     XClient x_;
     Window window_;
 };

@@ -6,16 +6,15 @@
 
 namespace {
 
-constexpr double eyeDistance = 50.0;     // from the eye to the swarm's plane
-constexpr double halfFieldOfView = 35.0; // degrees, vertically
+constexpr double eyeDistance = 50.0; // from the eye to the swarm's plane
 
 // Window pixels per world unit in the swarm's plane, for a window `height`
 // pixels high (at the opening size 512 / (50 tan 35 degrees) = 14.62).
-double pixelsPerUnit(int height) {
-    return height / 2.0 / (eyeDistance * std::tan(halfFieldOfView * M_PI / 180.0));
-}
+double pixelsPerUnit(int height) { return height / 2.0 * viewCotangent() / eyeDistance; }
 
 } // namespace
+
+double viewCotangent() { return 1.0 / std::tan(expectedFieldOfView / 2.0 * M_PI / 180.0); }
 
 WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
     return {width / 2.0 + worldX * pixelsPerUnit(height),

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Where the program's camera and projection put the swarm's plane on its
-// window, worked out from the view alone: a 70 degree vertical field of view
-// and an aspect of the window's own shape, looking at the plane z = 0 from 50
+// window, worked out from the view alone: the expected vertical field of view
+// (expected.h) and an aspect of the window's own shape, looking at the plane z = 0 from 50
 // units away, with the pointer frame's origin at world (-60, 40).
 #pragma once
 
@@ -21,6 +21,9 @@ WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWind
 // pointerY): world (0.1 pointerX - 60, 40 - 0.1 pointerY).
 WindowPoint targetOnWindow(int pointerX, int pointerY, int width = expectedWindowWidth,
                            int height = expectedWindowHeight);
+// cot(fovy / 2) of that view: the projection matrix's element [1][1], and
+// [0][0] times the aspect.
+double viewCotangent();
 // How far from the target a cube pixel can lie, in window pixels along either
 // axis: no member strays more than 18 units from it, and a tilted cube of edge
 // 0.3 reaches 0.26 units further, a little more where it leans towards the eye.

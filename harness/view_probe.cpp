@@ -5,32 +5,17 @@
 // height and the projection matrix's first two diagonal elements, in
 // hexadecimal ("%a", exact), as one line to its log (view_log.h).
 // For a perspective projection those two are cot(fovy / 2) / aspect and
-// cot(fovy / 2). It only reads OpenGL state, then passes the swap on.
+// cot(fovy / 2). It only reads OpenGL state, then presents the frame.
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "swap_hook.h"
 #include "view_log.h"
 
-namespace {
-
-using SwapBuffers = void (*)(Display *, GLXDrawable);
-
-int openLog() {
-    const char *path = std::getenv(viewLogVariable);
-    return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-}
-
-} // namespace
-
-extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
-    static const auto next = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    static const int log = openLog();
+void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
+    static const int log = openProbeLog(viewLogVariable);
     GLint viewport[4] = {};
     GLfloat projection[16] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -42,5 +27,5 @@ extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
     if (log >= 0 && length > 0) {
         (void)!write(log, line, static_cast<size_t>(length));
     }
-    next(display, drawable);
+    present(display, drawable);
 }

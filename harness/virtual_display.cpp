@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,60 +12,56 @@
 
 #include "set_up_failure.h"
 
-VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std::string> &options)
-    : owner_(getpid()) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        throw SetUpFailure("pipe failed");
-    }
-    // Built before the fork: the child only duplicates descriptors and execs.
-    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                     "-screen",   "0",          screen,
-                                     "-nolisten", "tcp",        "-noreset"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char *> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string &arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ < 0) {
-        throw SetUpFailure("fork failed");
-    }
-    if (pid_ == 0) {
-        close(fds[0]);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execvp("Xvfb", argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
+namespace {
 
-    // Xvfb writes its display number once it accepts connections.
+// The display number Xvfb writes to `fd` once it accepts connections, with its
+// newline; what came, without one, if it did not within the set-up limit.
+std::string readDisplayNumber(int fd) {
     std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
+    pollfd ready{fd, POLLIN, 0};
     const auto limit = static_cast<int>(std::chrono::milliseconds(setUpLimit()).count());
     while (number.find('\n') == std::string::npos && poll(&ready, 1, limit) > 0) {
         char buffer[16];
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got <= 0) {
             break;
         }
         number.append(buffer, static_cast<size_t>(got));
     }
+    return number;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std::string> &options) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw SetUpFailure("pipe failed");
+    }
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                     "-screen",   "0",          screen,
+                                     "-nolisten", "tcp",        "-noreset"};
+    args.insert(args.end(), options.begin(), options.end());
+    server_.emplace("Xvfb", args, std::vector<std::string>{}, std::function<void(pid_t)>{}, fds[1]);
+    close(fds[1]);
+    std::string number = readDisplayNumber(fds[0]);
     close(fds[0]);
+    if (server_->pid() < 0) {
+        throw SetUpFailure("fork failed");
+    }
     if (number.find('\n') == std::string::npos) {
-        int status = 0;
-        const bool exited = waitpid(pid_, &status, WNOHANG) == pid_;
-        if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        const bool ended = !server_->running();
+        kill();
+        const int status = server_->waitForExit({}).value_or(0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
             throw SetUpFailure("Xvfb is not installed: run scripts/install-deps "
                                "(or: apt-get install xvfb)");
         }
-        kill();
-        throw SetUpFailure("Xvfb did not report a display number " + withinSetUpLimit());
+        throw SetUpFailure(
+            (ended ? "Xvfb ended with " + describeStatus(status) +
+                         " before it reported a display number: "
+                   : "Xvfb did not report a display number " + withinSetUpLimit() + ": ") +
+            server_->standardError());
     }
     number.pop_back();
     name_ = ":" + number;
@@ -74,10 +69,4 @@ VirtualDisplay::VirtualDisplay(const std::string &screen, const std::vector<std:
 
 VirtualDisplay::~VirtualDisplay() { kill(); }
 
-void VirtualDisplay::kill() {
-    if (pid_ > 0 && getpid() == owner_) {
-        ::kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-}
+void VirtualDisplay::kill() { server_->terminate(std::chrono::seconds(10)); }

@@ -4,31 +4,33 @@
 // itself (-displayfd), so any number of test processes can run side by side.
 #pragma once
 
-#include <sys/types.h>
-
+#include <optional>
 #include <string>
 #include <vector>
 
-class VirtualDisplay {
+#include "child_process.h"
+#include "x_display.h"
+
+// The screen of a private X server unless a test asks for another: larger
+// than the program's window, so that all of the window shows.
+constexpr const char *defaultScreen = "1920x1200x24";
+
+class VirtualDisplay : public XDisplay {
 public:
     // Starts Xvfb with one screen of the given geometry and any further Xvfb
     // options (such as "-extension", "GLX" to serve no OpenGL); throws a
     // SetUpFailure, with an install hint if Xvfb is missing, if it does not
     // start.
-    explicit VirtualDisplay(const std::string &screen = "1920x1200x24",
+    explicit VirtualDisplay(const std::string &screen = defaultScreen,
                             const std::vector<std::string> &options = {});
+    // Ends the server as kill() does, so that it removes its socket and lock.
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
 
-    const std::string &name() const { return name_; } // such as ":3"
-    // The environment entry that puts a child process on this display.
-    std::string environmentEntry() const { return "DISPLAY=" + name_; }
     // Ends the server now, as a crash or logout would.
     void kill();
 
 private:
-    pid_t pid_ = -1;
-    pid_t owner_ = -1; // a forked child (a death test) must not stop the server
-    std::string name_;
+    std::optional<ChildProcess> server_; // made once the pipe it reports on is open
 };

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "wayland_session.h"
 
-#include <signal.h>
-
 #include <chrono>
 #include <regex>
 
@@ -22,18 +20,15 @@ WaylandSession::WaylandSession()
             const std::string log = log_.contents();
             std::smatch match;
             if (std::regex_search(log, match, listening)) {
-                display_ = match[1];
+                name_ = match[1];
             }
-            return !display_.empty() || !weston_.running();
+            return !name_.empty() || !weston_.running();
         },
         setUpLimit());
-    if (display_.empty()) {
+    if (name_.empty()) {
         throw SetUpFailure("weston named no X display " + withinSetUpLimit() + ": " +
                            log_.contents() + weston_.standardError());
     }
 }
 
-bool WaylandSession::end() {
-    kill(weston_.pid(), SIGTERM);
-    return weston_.waitForExit(std::chrono::seconds(10)).has_value();
-}
+bool WaylandSession::end() { return weston_.terminate(std::chrono::seconds(10)); }

@@ -8,17 +8,16 @@
 
 #include "child_process.h"
 #include "temporary_file.h"
+#include "x_display.h"
 
-class WaylandSession {
+// Its display is XWayland's.
+class WaylandSession : public XDisplay {
 public:
     // Starts weston and waits until its log names the X display XWayland
     // takes (the first free number; XWayland starts at the first X client);
     // throws a SetUpFailure, with weston's log, if none is named within the set-up limit.
     WaylandSession();
 
-    // The environment entry that puts a child process on XWayland's display.
-    std::string environmentEntry() const { return "DISPLAY=" + display_; }
-    const std::string &display() const { return display_; }
     // Ends the session as a logout does; true once weston has gone, within 10 s.
     bool end();
 
@@ -26,5 +25,4 @@ private:
     TemporaryDirectory runtime_{"wayland"};
     TemporaryFile log_{"weston-log"};
     ChildProcess weston_;
-    std::string display_;
 };

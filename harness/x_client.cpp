@@ -41,27 +41,41 @@ pid_t windowPid(Display *display, Window window) {
     return pid;
 }
 
+// Where `window` stands in the tree (XQueryTree): its root, its parent and its
+// children, bottom first; all None and none if the window has gone.
+struct TreePlace {
+    Window root = None;
+    Window parent = None;
+    std::vector<Window> children;
+};
+
+TreePlace treePlace(Display *display, Window window) {
+    TreePlace place;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &place.root, &place.parent, &children, &count) == 0) {
+        return {};
+    }
+    if (children != nullptr) {
+        place.children.assign(children, children + count);
+        XFree(children);
+    }
+    return place;
+}
+
 // Depth first under `parent`: a window that process `pid` made, viewable
 // unless `evenUnmapped`.
 Window findWindowOf(Display *display, Window parent, pid_t pid, bool evenUnmapped = false) {
-    Window root = 0;
-    Window grandparent = 0;
-    Window *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &grandparent, &children, &count) == 0) {
-        return None;
-    }
-    Window found = None;
-    for (unsigned i = 0; i < count && found == None; ++i) {
-        if ((evenUnmapped || viewable(display, children[i])) &&
-            windowPid(display, children[i]) == pid) {
-            found = children[i];
-        } else {
-            found = findWindowOf(display, children[i], pid, evenUnmapped);
+    for (const Window child : treePlace(display, parent).children) {
+        if ((evenUnmapped || viewable(display, child)) && windowPid(display, child) == pid) {
+            return child;
+        }
+        const Window found = findWindowOf(display, child, pid, evenUnmapped);
+        if (found != None) {
+            return found;
         }
     }
-    XFree(children);
-    return found;
+    return None;
 }
 
 // A client message about `window` to the window manager, which listens on the
@@ -84,31 +98,31 @@ void sendToWindowManager(Display *display, Window window, const char *type,
 
 } // namespace
 
-XClient::XClient(const std::string &display) : display_(XOpenDisplay(display.c_str())) {
-    if (display_ == nullptr) {
+XClient::XClient(const std::string &display) : connection_(XOpenDisplay(display.c_str())) {
+    if (connection_ == nullptr) {
         throw SetUpFailure("cannot connect to X display " + display);
     }
     int event = 0;
     int error = 0;
     int major = 0;
     int minor = 0;
-    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-        XCloseDisplay(display_);
+    if (!XTestQueryExtension(connection_, &event, &error, &major, &minor)) {
+        XCloseDisplay(connection_);
         throw SetUpFailure("X display " + display + " has no XTest extension");
     }
     XSetErrorHandler(ignoreError);
 }
 
-XClient::~XClient() { XCloseDisplay(display_); }
+XClient::~XClient() { XCloseDisplay(connection_); }
 
 bool XClient::hasAnyWindowOf(pid_t pid) {
-    return findWindowOf(display_, DefaultRootWindow(display_), pid, true) != None;
+    return findWindowOf(connection_, DefaultRootWindow(connection_), pid, true) != None;
 }
 
 std::string XClient::title(Window window) {
     XTextProperty property;
     std::string text;
-    if (XGetWMName(display_, window, &property) != 0 && property.value != nullptr) {
+    if (XGetWMName(connection_, window, &property) != 0 && property.value != nullptr) {
         text.assign(reinterpret_cast<const char *>(property.value), property.nitems);
         XFree(property.value);
     }
@@ -119,7 +133,7 @@ Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
     Window found = None;
     waitUntil(
         [&] {
-            found = findWindowOf(display_, DefaultRootWindow(display_), pid);
+            found = findWindowOf(connection_, DefaultRootWindow(connection_), pid);
             return found != None;
         },
         timeout);
@@ -129,12 +143,12 @@ Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
 WindowGeometry XClient::geometry(Window window) {
     XWindowAttributes attributes;
     WindowGeometry result;
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+    if (XGetWindowAttributes(connection_, window, &attributes) == 0) {
         return result;
     }
     Window child = 0;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &result.x, &result.y,
-                          &child);
+    XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), 0, 0, &result.x,
+                          &result.y, &child);
     result.width = attributes.width;
     result.height = attributes.height;
     return result;
@@ -142,7 +156,7 @@ WindowGeometry XClient::geometry(Window window) {
 
 Capture XClient::capture(Window window) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+    if (XGetWindowAttributes(connection_, window, &attributes) == 0) {
         return {};
     }
     return capture(window, attributes.width, attributes.height);
@@ -150,7 +164,7 @@ Capture XClient::capture(Window window) {
 
 Capture XClient::capture(Window window, int width, int height) {
     Capture result;
-    XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+    XImage *image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return result;
@@ -168,84 +182,85 @@ Capture XClient::capture(Window window, int width, int height) {
 }
 
 void XClient::movePointer(int x, int y) {
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
-    XFlush(display_);
+    XTestFakeMotionEvent(connection_, DefaultScreen(connection_), x, y, CurrentTime);
+    XFlush(connection_);
 }
 
 void XClient::pressButton(unsigned button) {
-    XTestFakeButtonEvent(display_, button, True, CurrentTime);
-    XFlush(display_);
+    XTestFakeButtonEvent(connection_, button, True, CurrentTime);
+    XFlush(connection_);
 }
 
 void XClient::releaseButton(unsigned button) {
-    XTestFakeButtonEvent(display_, button, False, CurrentTime);
-    XFlush(display_);
+    XTestFakeButtonEvent(connection_, button, False, CurrentTime);
+    XFlush(connection_);
 }
 
 void XClient::tapKey(unsigned long keysym) {
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    const KeyCode code = XKeysymToKeycode(connection_, keysym);
     // A symbol on the key's second level (upper case "F") needs Shift held.
-    const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
-    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    const bool shifted = XkbKeycodeToKeysym(connection_, code, 0, 0) != keysym;
+    const KeyCode shift = XKeysymToKeycode(connection_, XK_Shift_L);
     if (shifted) {
-        XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(connection_, shift, True, CurrentTime);
     }
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XTestFakeKeyEvent(connection_, code, True, CurrentTime);
+    XTestFakeKeyEvent(connection_, code, False, CurrentTime);
     if (shifted) {
-        XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+        XTestFakeKeyEvent(connection_, shift, False, CurrentTime);
     }
-    XFlush(display_);
+    XFlush(connection_);
 }
 
 void XClient::resize(Window window, unsigned width, unsigned height) {
-    XResizeWindow(display_, window, width, height);
-    XFlush(display_);
+    XResizeWindow(connection_, window, width, height);
+    XFlush(connection_);
 }
 
 void XClient::requestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
+    XSendEvent(connection_, window, False, NoEventMask, &event);
+    XFlush(connection_);
 }
 
 void XClient::closeThroughWindowManager(Window window) {
     // Source 2: a pager or the like, acting for the user.
-    sendToWindowManager(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+    sendToWindowManager(connection_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
 }
 
 void XClient::iconify(Window window) {
-    sendToWindowManager(display_, window, "WM_CHANGE_STATE", {IconicState});
+    sendToWindowManager(connection_, window, "WM_CHANGE_STATE", {IconicState});
 }
 
 void XClient::activate(Window window) {
-    sendToWindowManager(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
+    sendToWindowManager(connection_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
 }
 
 void XClient::maximize(Window window) {
     const long add = 1;
     sendToWindowManager(
-        display_, window, "_NET_WM_STATE",
-        {add, static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
-         static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+        connection_, window, "_NET_WM_STATE",
+        {add, static_cast<long>(XInternAtom(connection_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+         static_cast<long>(XInternAtom(connection_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
 }
 
 long XClient::windowManagerState(Window window) {
-    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    const Atom wmState = XInternAtom(connection_, "WM_STATE", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
     long state = WithdrawnState;
-    if (XGetWindowProperty(display_, window, wmState, 0, 2, False, wmState, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(connection_, window, wmState, 0, 2, False, wmState, &type, &format,
+                           &count, &after, &data) == Success &&
         data != nullptr) {
         if (format == 32 && count >= 1) {
             state = reinterpret_cast<long *>(data)[0];
@@ -257,48 +272,42 @@ long XClient::windowManagerState(Window window) {
 
 Window XClient::topLevel(Window window) {
     for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+        const TreePlace place = treePlace(connection_, window);
+        if (place.root == None) {
             return None;
         }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root) {
+        if (place.parent == place.root) {
             return window;
         }
-        window = parent;
+        window = place.parent;
     }
 }
 
-void XClient::sync() { XSync(display_, False); }
+void XClient::sync() { XSync(connection_, False); }
 
 int XClient::contentUpdates(Window window, std::chrono::milliseconds span) {
     int eventBase = 0;
     int errorBase = 0;
-    if (!XDamageQueryExtension(display_, &eventBase, &errorBase)) {
+    if (!XDamageQueryExtension(connection_, &eventBase, &errorBase)) {
         throw SetUpFailure("the X server has no XDamage extension");
     }
-    const Damage damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    const Damage damage = XDamageCreate(connection_, window, XDamageReportNonEmpty);
     int updates = 0;
     // Counting goes on throughout the span: the events are drained at every asking.
     holdsThroughout(
         [&] {
-            while (XPending(display_) > 0) {
+            while (XPending(connection_) > 0) {
                 XEvent event;
-                XNextEvent(display_, &event);
+                XNextEvent(connection_, &event);
                 if (event.type == eventBase + XDamageNotify) {
                     ++updates;
-                    XDamageSubtract(display_, damage, None, None); // report the next change too
+                    XDamageSubtract(connection_, damage, None, None); // report the next change too
                 }
             }
             return true;
         },
         span, std::chrono::milliseconds(10));
-    XDamageDestroy(display_, damage);
+    XDamageDestroy(connection_, damage);
     sync();
     return updates;
 }

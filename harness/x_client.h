@@ -43,7 +43,7 @@ public:
     XClient(const XClient &) = delete;
     XClient &operator=(const XClient &) = delete;
 
-    Display *display() const { return display_; }
+    Display *connection() const { return connection_; } // for a test's own Xlib calls
 
     // A viewable window that process `pid` made, as the server knows it
     // (X-Resource), found anywhere in the tree, so also once a window manager
@@ -94,5 +94,5 @@ public:
     int contentUpdates(Window window, std::chrono::milliseconds span);
 
 private:
-    Display *display_ = nullptr;
+    Display *connection_ = nullptr;
 };

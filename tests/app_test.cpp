@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "harness/expected.h"
-#include "harness/private_window.h"
+#include "private_window.h"
 #include "redraw_counter.h"
 #include "swarm/swarm.h"
 
@@ -18,8 +18,10 @@ namespace {
 
 class App : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openPrivateProgramWindow(); }
-    void SetUp() override { swarm = SwarmState{}; }
+    void SetUp() override {
+        openPrivateProgramWindow();
+        swarm = SwarmState{};
+    }
 };
 
 TEST_F(App, TheWindowIsDoubleBufferedRgbaWithDepthAtTheTopLeftAndItsSize) {

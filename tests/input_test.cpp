@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "harness/private_window.h"
 #include "input/input.h"
+#include "private_window.h"
 #include "redraw_counter.h"
 #include "swarm/swarm.h"
 
@@ -22,8 +22,10 @@ constexpr int escape = 27;
 
 class Input : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openPrivateProgramWindow(); }
-    void SetUp() override { swarm = SwarmState{}; }
+    void SetUp() override {
+        openPrivateProgramWindow();
+        swarm = SwarmState{};
+    }
 
     // The redraw requests one call makes.
     template <typename Call> int requestsOf(Call call) {

@@ -99,13 +99,13 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
     VirtualDisplay server;
     XClient x(server.name());
     {
-        ChildProcess program(VALGRIND,
-                             {"valgrind", "--tool=memcheck", "--xml=yes",
-                              "--xml-file=" + report.path(), "--track-origins=yes",
-                              "--leak-check=full", "--show-leak-kinds=definite", executable},
-                             {server.environmentEntry()});
-        const Window window = x.waitForWindow(program.pid(), 120s);
-        ASSERT_NE(window, static_cast<Window>(None)) << program.standardError();
+        const auto program = startSwarm(
+            server,
+            {"valgrind", "--tool=memcheck", "--xml=yes", "--xml-file=" + report.path(),
+             "--track-origins=yes", "--leak-check=full", "--show-leak-kinds=definite", executable},
+            {}, VALGRIND);
+        const Window window = x.waitForWindow(program->pid(), 120s);
+        ASSERT_NE(window, static_cast<Window>(None)) << program->standardError();
         // Frames come slowly under valgrind: each stage waits for new ones.
         x.movePointer(600, 400);
         ASSERT_TRUE(framesFollow(x, window, 3)) << "the picture did not change";
@@ -118,7 +118,7 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
         x.tapKey(XK_q);
         ASSERT_TRUE(framesFollow(x, window, 2)) << "no frames after the keys";
         x.tapKey(XK_Escape);
-        const auto status = program.waitForExit(180s);
+        const auto status = program->waitForExit(180s);
         ASSERT_TRUE(status.has_value()) << "still running 180 s after Escape";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     }

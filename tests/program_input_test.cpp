@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <string>
-#include <utility>
 
 #include "harness/running_swarm.h"
 #include "harness/virtual_display.h"
@@ -31,14 +30,7 @@ protected:
     XClient &x = swarm.x();
 };
 
-TEST_F(ProgramInput, TheSwarmFollowsThePointer) {
-    for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {200, 150}, {1000, 650}}) {
-        SCOPED_TRACE("pointer at (" + std::to_string(pointerX) + ", " + std::to_string(pointerY) +
-                     ")");
-        swarm.pointAt(pointerX, pointerY);
-        EXPECT_TRUE(swarm.gathersAround(pointerX, pointerY));
-    }
-}
+TEST_F(ProgramInput, TheSwarmFollowsThePointer) { EXPECT_EQ(swarm.followsThePointer(), ""); }
 
 TEST_F(ProgramInput, LeavingTheWindowLeavesTheTargetAtTheLastReportedPosition) {
     swarm.pointAt(600, 400);

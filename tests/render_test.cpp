@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "harness/expected.h"
-#include "harness/private_window.h"
 #include "harness/view.h"
+#include "private_window.h"
 #include "render/render.h"
 #include "swarm/swarm.h"
 
@@ -139,8 +139,8 @@ GLint getInteger(GLenum name) {
 
 class Renderer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { openPrivateProgramWindow(); }
     void SetUp() override {
+        openPrivateProgramWindow();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         swarm = SwarmState{};
@@ -219,7 +219,7 @@ TEST_F(Renderer, ReshapeSetsTheViewportAndA70DegreePerspective) {
         {1280, 1024, 1.25}, {640, 480, 640.0 / 480}, {1920, 1080, 1920.0 / 1080}, {1, 1, 1.0},
         {3, 7, 3.0 / 7},    {300, 0, 300.0}, // minimised: height taken as 1
     };
-    const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
+    const double cotangent = viewCotangent();
     const double near = 3.0;
     const double far = 70.0;
     for (const auto &c : cases) {

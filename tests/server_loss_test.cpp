@@ -6,7 +6,6 @@
 // must not end it.
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +24,11 @@
 
 #include "harness/child_process.h"
 #include "harness/creation_hold.h"
+#include "harness/expected.h"
 #include "harness/polling.h"
+#include "harness/processors.h"
 #include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
@@ -34,14 +36,50 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What ending the server under the program saw.
+struct Ending {
+    std::string display;      // the server's name
+    bool windowShown = false; // whether the program's window was up when the server went
+    int status = -1;          // the program's wait status
+    std::string error;        // what it printed on standard error
+};
+
+// A crash in Mesa's start-up: before the window, by a signal or, under
+// AddressSanitizer, as its report and status 1.
+bool crashedInStartUp(const Ending &ending) {
+    return !ending.windowShown &&
+           (WIFSIGNALED(ending.status) ||
+            ending.error.find("AddressSanitizer: SEGV") != std::string::npos);
+}
+
+// Status 1 and the one line. Before the window GLUT's own line may stand for
+// it: the server may go before GLUT has connected or made a context.
+void expectEndedWithOneLine(const Ending &ending) {
+    EXPECT_TRUE(WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 1)
+        << describeStatus(ending.status);
+    const std::string &error = ending.error;
+    if (ending.windowShown) {
+        EXPECT_EQ(error, expectedLostConnectionLine(ending.display));
+    } else {
+        const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
+        EXPECT_TRUE(oneLine && (error == expectedLostConnectionLine(ending.display) ||
+                                error.rfind(expectedGlutMessageStart(), 0) == 0))
+            << error;
+    }
+}
+
+// Whether process `pid` has a viewable window on `display` now. The
+// connection that asks is closed again at once, before its server may go.
+bool hasItsWindow(const std::string &display, pid_t pid) {
+    XClient x(display);
+    return x.waitForWindow(pid, 0ms) != None;
+}
+
 class ServerLoss : public ::testing::Test {
 protected:
     // Starts cubeswarm on `server`, with the "NAME=value" entries of `environment` added.
     void start(const VirtualDisplay &server, const std::vector<std::string> &environment = {}) {
-        std::vector<std::string> entries = environment;
-        entries.push_back(server.environmentEntry());
-        program = std::make_unique<ChildProcess>(builtSwarm, std::vector<std::string>{"cubeswarm"},
-                                                 entries);
+        program = startSwarm(server, {"cubeswarm"}, environment);
     }
 
     // The wait status once it ends within `timeout`; fails the test otherwise.
@@ -51,20 +89,27 @@ protected:
         return status.value_or(-1);
     }
 
+    // Starts the program on a new server with `serverOptions`, ends the
+    // server `delay` after the start, or after the window appears unless
+    // `fromStart`, and waits up to 5 s for the program to end.
+    void endServerUnderIt(const std::vector<std::string> &serverOptions, bool fromStart,
+                          std::chrono::milliseconds delay, Ending &ending) {
+        VirtualDisplay server(defaultScreen, serverOptions);
+        start(server);
+        if (!fromStart) {
+            XClient x(server.name());
+            ASSERT_NE(x.waitForWindow(program->pid(), setUpLimit()), static_cast<Window>(None));
+        }
+        std::this_thread::sleep_for(delay);
+        ending.display = server.name();
+        ending.windowShown = hasItsWindow(server.name(), program->pid());
+        server.kill();
+        ending.status = exitStatus(5s);
+        ending.error = program->standardError();
+    }
+
     std::unique_ptr<ChildProcess> program;
 };
-
-// The one line the program writes when it loses its X server.
-std::string lostConnectionLine(const std::string &display) {
-    return "cubeswarm: lost the connection to the X server " + display + "\n";
-}
-
-// The processors this process may run on, as few as it is pinned to.
-int usableProcessors() {
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    return sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
-}
 
 // Busy loops on every usable core while it lives, so that the program's frames
 // and the server's end race as they do on a loaded machine. A loop ends with
@@ -99,13 +144,6 @@ private:
     std::vector<pid_t> loops_;
 };
 
-// Whether process `pid` has a viewable window on `display` now. The
-// connection that asks is closed again at once, before its server may go.
-bool hasItsWindow(const std::string &display, pid_t pid) {
-    XClient x(display);
-    return x.waitForWindow(pid, 0ms) != None;
-}
-
 // The server is ended at random moments from the program's start to a second
 // after its window appears, on a quiet machine and beside busy loops on every
 // core, and on servers with and without shared memory: without it each
@@ -134,47 +172,23 @@ TEST_F(ServerLoss, LosingTheXServerAtAnyMomentEndsItAtOnceWithOneLine) {
     int startUpCrashes = 0;
     for (const auto &r : rounds) {
         SCOPED_TRACE(r.what);
-        std::optional<CpuLoad> load;
-        if (r.loaded) {
-            load.emplace();
-        }
+        const auto load = r.loaded ? std::make_unique<CpuLoad>() : nullptr;
         for (int kill = 0; kill < killsPerRound; ++kill) {
             // Every other kill counts from the start, the rest from the window.
             const bool fromStart = kill % 2 == 0;
             const auto delay = std::chrono::milliseconds(delayMs(random) / (fromStart ? 2 : 1));
             SCOPED_TRACE("server ended " + std::to_string(delay.count()) + " ms after " +
                          (fromStart ? "the start" : "the window appeared"));
-            VirtualDisplay server("1920x1200x24", r.serverOptions);
-            start(server);
-            if (!fromStart) {
-                XClient x(server.name());
-                ASSERT_NE(x.waitForWindow(program->pid(), 20s), static_cast<Window>(None));
-            }
-            std::this_thread::sleep_for(delay);
-            const bool windowShown = hasItsWindow(server.name(), program->pid());
-            server.kill();
-            const int status = exitStatus(5s);
-            const std::string error = program->standardError();
-            // Under AddressSanitizer such a crash is its report and status 1.
-            const bool crashed =
-                WIFSIGNALED(status) || error.find("AddressSanitizer: SEGV") != std::string::npos;
-            if (crashed && !windowShown) {
+            Ending ending;
+            ASSERT_NO_FATAL_FAILURE(endServerUnderIt(r.serverOptions, fromStart, delay, ending));
+            if (crashedInStartUp(ending)) {
                 ++startUpCrashes;
                 std::printf("crashed (%s) at %lld ms from the %s, before its window\n",
-                            describeStatus(status).c_str(), static_cast<long long>(delay.count()),
-                            fromStart ? "start" : "window");
+                            describeStatus(ending.status).c_str(),
+                            static_cast<long long>(delay.count()), fromStart ? "start" : "window");
                 continue;
             }
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
-            if (windowShown) {
-                EXPECT_EQ(error, lostConnectionLine(server.name()));
-            } else {
-                // The server may go before GLUT has connected or made a context.
-                const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
-                EXPECT_TRUE(oneLine && (error == lostConnectionLine(server.name()) ||
-                                        error.rfind("freeglut (cubeswarm): ", 0) == 0))
-                    << error;
-            }
+            expectEndedWithOneLine(ending);
         }
     }
     std::printf("%d of %zu kills met a crash in Mesa's start-up\n", startUpCrashes,
@@ -188,13 +202,13 @@ TEST_F(ServerLoss, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
     for (int round = 0; round < 3; ++round) {
         VirtualDisplay server;
         start(server, creationHoldEnvironment());
-        ASSERT_TRUE(waitUntil([&] { return isStopped(program->pid()); }, 20s))
+        ASSERT_TRUE(waitUntil([&] { return isStopped(program->pid()); }, setUpLimit()))
             << "the program never reached the creation of its window";
         server.kill();
         ::kill(program->pid(), SIGCONT);
         const int status = exitStatus(5s);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
-        EXPECT_EQ(program->standardError(), lostConnectionLine(server.name()));
+        EXPECT_EQ(program->standardError(), expectedLostConnectionLine(server.name()));
     }
 }
 
@@ -209,17 +223,16 @@ TEST_F(ServerLoss, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
             XClient &x = swarm.x();
             ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
             if (unmappedFirst) {
-                XUnmapWindow(x.display(), swarm.window());
+                XUnmapWindow(x.connection(), swarm.window());
                 x.sync();
                 std::this_thread::sleep_for(200ms);
             }
-            XDestroyWindow(x.display(), swarm.window());
+            XDestroyWindow(x.connection(), swarm.window());
             x.sync();
             const auto status = swarm.process().waitForExit(5s);
             ASSERT_TRUE(status.has_value()) << "still running 5 s after its window went";
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
-            EXPECT_EQ(swarm.process().standardError(),
-                      "cubeswarm: its window was destroyed by another X client\n");
+            EXPECT_EQ(swarm.process().standardError(), expectedWindowDestroyedLine);
         }
     }
 }

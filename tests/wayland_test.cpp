@@ -21,12 +21,12 @@ using namespace std::chrono_literals;
 // headless weston crashes on it.
 TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEndsIt) {
     WaylandSession session;
-    ChildProcess program(builtSwarm, {"cubeswarm"}, {session.environmentEntry()});
+    const auto program = startSwarm(session);
     {
         // The test's own connection must close before the session ends.
-        XClient x(session.display());
-        const Window window = x.waitForWindow(program.pid(), 30s);
-        ASSERT_NE(window, static_cast<Window>(None)) << "no window: " << program.standardError();
+        XClient x(session.name());
+        const Window window = x.waitForWindow(program->pid(), 30s);
+        ASSERT_NE(window, static_cast<Window>(None)) << "no window: " << program->standardError();
         EXPECT_EQ(x.title(window), "cubeswarm");
         for (int second = 1; second <= 3; ++second) {
             EXPECT_GE(x.contentUpdates(window, 1s), 5) << "too few frames in second " << second;
@@ -34,7 +34,7 @@ TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEn
     }
     EXPECT_TRUE(session.end()) << "weston still running 10 s after it was told to end";
     // XWayland, weston's child, may outlive it a little on a loaded machine.
-    const auto status = program.waitForExit(20s);
+    const auto status = program->waitForExit(20s);
     ASSERT_TRUE(status.has_value()) << "still running 20 s after the session ended";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
 }

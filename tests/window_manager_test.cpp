@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,7 +31,7 @@ using namespace std::chrono_literals;
 
 TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
     ManagedScreen desktop;
-    RunningSwarm swarm(desktop.display(), {"cubeswarm-under-openbox"});
+    RunningSwarm swarm(desktop, {"cubeswarm-under-openbox"});
     XClient &x = swarm.x();
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
@@ -56,19 +55,14 @@ TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
 
 TEST(WindowManager, TheSwarmFollowsThePointerOverTheFramedWindow) {
     ManagedScreen desktop;
-    RunningSwarm swarm(desktop.display());
+    RunningSwarm swarm(desktop);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
-    for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {200, 150}, {1000, 650}}) {
-        SCOPED_TRACE("pointer at (" + std::to_string(pointerX) + ", " + std::to_string(pointerY) +
-                     ") of the window");
-        swarm.pointAt(pointerX, pointerY);
-        EXPECT_TRUE(swarm.gathersAround(pointerX, pointerY));
-    }
+    EXPECT_EQ(swarm.followsThePointer(), "");
 }
 
 TEST(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrinted) {
     ManagedScreen desktop;
-    RunningSwarm swarm(desktop.display());
+    RunningSwarm swarm(desktop);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
     swarm.x().closeThroughWindowManager(swarm.window());
     const auto status = swarm.process().waitForExit(10s);
@@ -85,7 +79,7 @@ TEST(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrinte
 TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     ManagedScreen desktop;
     const GlErrorLog glLog;
-    RunningSwarm swarm(desktop.display(), {"cubeswarm"}, glLog.environment());
+    RunningSwarm swarm(desktop, {"cubeswarm"}, glLog.environment());
     XClient &x = swarm.x();
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
@@ -101,7 +95,7 @@ TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
         {"activated", [&] { x.activate(window); }, 1000, 650},
         {"mapped again",
          [&] {
-             XMapWindow(x.display(), window);
+             XMapWindow(x.connection(), window);
              x.sync();
          },
          200, 150},
@@ -136,35 +130,27 @@ TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     EXPECT_EQ(glLog.problems(), "");
 }
 
-// On a 1024 x 768 screen openbox leaves the window at the size the program
-// asked for, since that size is the user's (USSize): 1280 x 1024, running off
-// the screen's edges. Maximised, the manager fits it to the screen, a shape
-// other than the opening one. Either way the frames must be drawn for the size
-// the window actually has: a viewport of that size and a 70 degree vertical
-// field of view at that aspect (a projection kept at 1280 / 1024 would stretch
-// the picture sideways, by 9 % at the maximised shape), and the swarm where
-// that view puts it.
-TEST(WindowManager, OnASmallScreenTheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
-    constexpr int screenWidth = 1024;
-    constexpr int screenHeight = 768;
-    ManagedScreen desktop(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24");
-    const ViewLog viewLog;
-    RunningSwarm swarm(desktop.display(), {"cubeswarm"}, viewLog.environment());
-    XClient &x = swarm.x();
-    const Window window = swarm.window();
-    ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
+// A 1024 x 768 screen openbox manages, the program on it with the view probe
+// preloaded, and what the tests of that screen measure.
+class WindowManagerOnASmallScreen : public ::testing::Test {
+protected:
+    static constexpr int screenWidth = 1024;
+    static constexpr int screenHeight = 768;
 
-    // The window's size, and the part of it that lies on the screen.
-    WindowGeometry geometry;
-    int visibleWidth = 0;
-    int visibleHeight = 0;
-    const auto measure = [&] {
+    void SetUp() override {
+        ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
+    }
+
+    // Reads the window's size, and the part of it that lies on the screen.
+    void measure() {
         geometry = x.geometry(window);
         visibleWidth = std::min(geometry.width, screenWidth - geometry.x);
         visibleHeight = std::min(geometry.height, screenHeight - geometry.y);
-    };
-    // Gathered about the target of window pixel (pointerX, pointerY).
-    const auto gathersAround = [&](int pointerX, int pointerY) {
+    }
+
+    // Gathered about the target of window pixel (pointerX, pointerY), as the
+    // window's measured size puts it.
+    bool gathersAround(int pointerX, int pointerY) {
         swarm.pointAt(pointerX, pointerY);
         return waitUntil(
             [&] {
@@ -174,9 +160,10 @@ TEST(WindowManager, OnASmallScreenTheProjectionFollowsTheSizeTheWindowIsGivenUns
                     swarmReach(geometry.height)));
             },
             10s);
-    };
-    // Frames come drawn for the window's current size, with the view's shape.
-    const auto drawnForItsSize = [&] {
+    }
+
+    // Frames come drawn for the window's measured size, with the view's shape.
+    void expectDrawnForItsSize() {
         std::optional<FrameView> view;
         const bool sized = waitUntil(
             [&] {
@@ -186,34 +173,58 @@ TEST(WindowManager, OnASmallScreenTheProjectionFollowsTheSizeTheWindowIsGivenUns
             10s);
         ASSERT_TRUE(sized) << "no frame drawn with a " << geometry.width << " x " << geometry.height
                            << " viewport";
-        const double cotangent = 1.0 / std::tan(35.0 * M_PI / 180.0);
+        const double cotangent = viewCotangent();
         const double aspect = static_cast<double>(geometry.width) / geometry.height;
-        EXPECT_NEAR(view->yScale, cotangent, 1e-6 * cotangent) << "not a 70 degree view";
+        EXPECT_NEAR(view->yScale, cotangent, 1e-6 * cotangent)
+            << "not a " << expectedFieldOfView << " degree view";
         EXPECT_NEAR(view->xScale, cotangent / aspect, 1e-6 * cotangent)
             << "drawn for an aspect of " << view->yScale / view->xScale << ", not " << aspect;
-    };
+    }
 
+    // Maximises the window; true once the manager has fitted it to the screen.
+    bool maximize() {
+        x.maximize(window);
+        return waitUntil(
+            [&] {
+                measure();
+                return geometry.width <= screenWidth && geometry.height <= screenHeight;
+            },
+            10s);
+    }
+
+    ManagedScreen desktop{std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};
+    const ViewLog viewLog{};
+    RunningSwarm swarm{desktop, {"cubeswarm"}, viewLog.environment()};
+    XClient &x = swarm.x();
+    const Window window = swarm.window();
+    WindowGeometry geometry;
+    int visibleWidth = 0;
+    int visibleHeight = 0;
+};
+
+// On a 1024 x 768 screen openbox leaves the window at the size the program
+// asked for, since that size is the user's (USSize): 1280 x 1024, running off
+// the screen's edges. Maximised, the manager fits it to the screen, a shape
+// other than the opening one. Either way the frames must be drawn for the size
+// the window actually has: a viewport of that size and a 70 degree vertical
+// field of view at that aspect (a projection kept at 1280 / 1024 would stretch
+// the picture sideways, by 9 % at the maximised shape), and the swarm where
+// that view puts it.
+TEST_F(WindowManagerOnASmallScreen, TheProjectionFollowsTheSizeTheWindowIsGivenUnstretched) {
     measure();
     SCOPED_TRACE("as placed: " + std::to_string(geometry.width) + " x " +
                  std::to_string(geometry.height));
     EXPECT_EQ(geometry.width, expectedWindowWidth);
     EXPECT_EQ(geometry.height, expectedWindowHeight);
-    drawnForItsSize();
+    expectDrawnForItsSize();
     EXPECT_TRUE(gathersAround(600, 400)) << "not at the window's centre";
 
-    x.maximize(window);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            measure();
-            return geometry.width <= screenWidth && geometry.height <= screenHeight;
-        },
-        10s))
-        << "not fitted to the screen";
+    ASSERT_TRUE(maximize()) << "not fitted to the screen";
     SCOPED_TRACE("maximised: " + std::to_string(geometry.width) + " x " +
                  std::to_string(geometry.height));
     ASSERT_NE(geometry.width * expectedWindowHeight, geometry.height * expectedWindowWidth)
         << "maximised to the opening shape, which cannot show a stretch";
-    drawnForItsSize();
+    expectDrawnForItsSize();
     for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {350, 280}, {850, 520}}) {
         EXPECT_TRUE(gathersAround(pointerX, pointerY))
             << "not about the target of pointer (" << pointerX << ", " << pointerY << ")";

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "harness/child_process.h"
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
@@ -84,7 +86,7 @@ TEST(Window, IsDoubleBufferedRgbaWithADepthBuffer) {
     VirtualDisplay server;
     RunningSwarm swarm(server);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
-    Display *display = swarm.x().display();
+    Display *display = swarm.x().connection();
     XWindowAttributes attributes;
     ASSERT_NE(XGetWindowAttributes(display, swarm.window(), &attributes), 0);
     XVisualInfo wanted{};
@@ -114,34 +116,81 @@ TEST(Window, ACloseRequestEndsIt) {
     EXPECT_FALSE(WIFSIGNALED(*status)) << describeStatus(*status);
 }
 
+// A display that is only a name, for a DISPLAY no server answers to.
+class UnservedDisplay : public XDisplay {
+public:
+    explicit UnservedDisplay(const std::string &name) { name_ = name; }
+};
+
 // GLUT reports a display it cannot use in its own words, "freeglut (NAME): ...",
-// and exits with a failure status.
+// NAME being the name the program was started with, and the program exits with
+// status 1. Whatever the name, DISPLAY or -display hold, the report is one
+// line: each control character and DEL comes escaped, as \n, \t or \x1b,
+// and every other byte as it is.
 TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
-    VirtualDisplay withoutOpenGl("1920x1200x24", {"-extension", "GLX"});
+    VirtualDisplay withoutOpenGl(defaultScreen, {"-extension", "GLX"});
     const struct {
         const char *what;
         std::vector<std::string> args;
+        std::string display; // DISPLAY, if not a working server's
+        std::string name;    // NAME, as written
         std::string message;
     } cases[] = {
-        {"no such display", {"cubeswarm", "-display", ":65000"}, "failed to open display ':65000'"},
-        {"not a display name", {"cubeswarm", "-display", "no display"}, "failed to open display"},
-        {"-display without a name", {"cubeswarm", "-display"}, "-display"},
+        {"no such display",
+         {"cubeswarm", "-display", ":65000"},
+         "",
+         "cubeswarm",
+         "failed to open display ':65000'"},
+        {"not a display name",
+         {"cubeswarm", "-display", "no display"},
+         "",
+         "cubeswarm",
+         "failed to open display"},
+        {"-display without a name", {"cubeswarm", "-display"}, "", "cubeswarm", "-display"},
         {"a display without OpenGL",
          {"cubeswarm", "-display", withoutOpenGl.name()},
+         "",
+         "cubeswarm",
          "GLX extension not supported"},
+        {"another name",
+         {"other-name", "-display", ":65000"},
+         "",
+         "other-name",
+         "failed to open display ':65000'"},
+        {"a newline in DISPLAY",
+         {"cubeswarm"},
+         ":99999\nx",
+         "cubeswarm",
+         "failed to open display ':99999\\nx'"},
+        {"a tab, an escape sequence and DEL after -display",
+         {"cubeswarm", "-display", ":1\t\x1b[2J\x7f"},
+         "",
+         "cubeswarm",
+         "failed to open display ':1\\t\\x1b[2J\\x7f'"},
+        {"an escape sequence and a bell in the name",
+         {"odd\x1b]0;title\x07-\xe4", "-display", ":65000"},
+         "",
+         "odd\\x1b]0;title\\x07-\xe4",
+         "failed to open display ':65000'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        // DISPLAY names a working server, so only the option can be at fault.
+        // Unless the case gives its own, DISPLAY names a working server, so
+        // only the option can be at fault.
         VirtualDisplay working;
-        ChildProcess program(builtSwarm, c.args, {working.environmentEntry()});
-        const auto status = program.waitForExit(20s);
-        ASSERT_TRUE(status.has_value()) << "still running after 20 s";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << describeStatus(*status);
-        const std::string error = program.standardError();
-        EXPECT_EQ(error.rfind("freeglut (cubeswarm): ", 0), 0u) << error;
+        const UnservedDisplay given(c.display);
+        const auto program =
+            startSwarm(c.display.empty() ? static_cast<const XDisplay &>(working) : given, c.args);
+        const auto status = program->waitForExit(setUpLimit());
+        ASSERT_TRUE(status.has_value()) << "not ended " << withinSetUpLimit();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
+        const std::string error = program->standardError();
+        EXPECT_EQ(error.rfind(expectedGlutMessageStart(c.name), 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        EXPECT_EQ(program.standardOutput(), "");
+        EXPECT_TRUE(!error.empty() && error.back() == '\n' &&
+                    std::count(error.begin(), error.end(), '\n') == 1)
+            << "not one line: " << error;
+        EXPECT_EQ(program->standardOutput(), "");
     }
 }
 

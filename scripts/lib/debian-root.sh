@@ -21,7 +21,7 @@
 #                                 environment with no display; returns its status
 
 debian_cache=${XDG_CACHE_HOME:-$HOME/.cache}/cubeswarm/debian
-# shellcheck source=/dev/null
+# shellcheck source=/dev/null disable=SC2154 # os-release sets VERSION_CODENAME
 debian_host=$(. /etc/os-release && echo "$VERSION_CODENAME")
 debian_work=""
 debian_namespace=""

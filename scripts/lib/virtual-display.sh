@@ -57,7 +57,9 @@ start_swarm() {
         exec -a cubeswarm "$executable"
     ) &
     program=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^cubeswarm$' | head -n 1)
+    # A search that fails or times out finds no window, which is what is reported.
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^cubeswarm$' || true)
+    window=${window%%$'\n'*}
     [ -n "$window" ] || { echo "cubeswarm's window did not appear" >&2; exit 1; }
 }
 

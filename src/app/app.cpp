@@ -31,11 +31,32 @@ const char *windowTitle(int argc, char **argv) {
     return argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' ? argv[0] : "cubeswarm";
 }
 
-// Writes `line` and a newline to standard error in one piece and ends the
-// process. _exit, not exit: the exit hooks of GLUT and Mesa would talk to a
-// dead connection, or wait on a lock held by the X call that failed.
-[[noreturn]] void endWith(std::string line) {
-    line += '\n';
+// `text` with each control character and DEL written as an escape (\n, \t,
+// \x1b), so that a program name or display name, which may hold anything,
+// keeps a message to one line and sends the terminal nothing to act on.
+std::string escaped(const std::string &text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            const char *const hex = "0123456789abcdef";
+            out += {'\\', 'x', hex[byte >> 4], hex[byte & 0xf]};
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Writes `text`, escaped, and a newline to standard error in one piece and
+// ends the process. _exit, not exit: the exit hooks of GLUT and Mesa would
+// talk to a dead connection, or wait on a lock held by the X call that failed.
+[[noreturn]] void endWith(const std::string &text) {
+    const std::string line = escaped(text) + '\n';
     const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
     static_cast<void>(written); // nothing is left to do if even this fails
     _exit(1);

@@ -5,5 +5,7 @@
 #pragma once
 
 // Opens the window once per process, titled "swarm-test"; its OpenGL context
-// is then current. Later calls do nothing.
+// is then current. Later calls do nothing. Called from each case's SetUp, not
+// SetUpTestSuite: GoogleTest reports the cases of a suite whose set-up fails
+// as skipped, and a window that cannot open must fail them.
 void openPrivateProgramWindow();

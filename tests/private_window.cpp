@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "virtual_display.h"
+#include "harness/virtual_display.h"
 
 void openPrivateProgramWindow() {
     static VirtualDisplay server;
