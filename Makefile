@@ -37,12 +37,13 @@ test: build
 check: build
 	JOBS=$(JOBS) scripts/check
 
-## package   the Debian package, build/cubeswarm_<version>_<architecture>.deb
-# The same package under any umask (cmake/PackageModes.cmake).
-package: build
-	cpack --preset dev
+## package   the Debian source and binary packages from debian/, in build/
+##           (build/cubeswarm_<version>-<revision>_<architecture>.deb and the .dsc beside it)
+# The build and its tests take JOBS jobs, unless DEB_BUILD_OPTIONS says.
+package: deps
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" scripts/build-package build
 
-## dist      the committed tree as build/cubeswarm-<version>.tar.gz
+## dist      the committed tree but debian/ as build/cubeswarm-<version>.tar.gz
 dist: build
 	cmake --build --preset dev --target dist
 

@@ -72,7 +72,7 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
              Installed{"usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml", readable},
              Installed{"usr/share/man/man6/cubeswarm.6.gz", readable},
              Installed{"usr/share/doc/cubeswarm/copyright", readable},
-             Installed{"usr/share/doc/cubeswarm/changelog.gz", readable},
+             Installed{"usr/share/doc/cubeswarm/changelog.Debian.gz", readable},
          }) {
         SCOPED_TRACE(file.path);
         const fs::file_status status = fs::symlink_status(root / file.path);
@@ -81,35 +81,13 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
     }
 }
 
-// The .deb is an ar archive of three members, each with a header of fixed
-// fields (name 16 bytes, time 12, owner 6, group 6, mode 8, size 10, end 2).
-// dpkg-deb gives every member root's ownership and mode 644, whatever the
-// umask; so must the package, or two builds of one commit differ.
-TEST_F(Package, ItsArchiveMembersHaveFixedOwnersAndModes) {
-    std::ifstream deb(SWARM_PACKAGE, std::ios::binary);
-    std::string magic(8, '\0');
-    ASSERT_TRUE(deb.read(magic.data(), 8)) << "cannot read " << SWARM_PACKAGE;
-    ASSERT_EQ(magic, "!<arch>\n");
-    for (const char *member : {"debian-binary", "control.tar.gz", "data.tar.gz"}) {
-        SCOPED_TRACE(member);
-        std::string header(60, '\0');
-        ASSERT_TRUE(deb.read(header.data(), 60));
-        const auto field = [&header](size_t offset, size_t width) {
-            const std::string text = header.substr(offset, width);
-            return text.substr(0, text.find_last_not_of(' ') + 1);
-        };
-        EXPECT_EQ(field(0, 16), member);
-        EXPECT_EQ(field(28, 6), "0") << "owner";
-        EXPECT_EQ(field(34, 6), "0") << "group";
-        EXPECT_EQ(field(40, 8), "100644") << "mode";
-        const std::streamoff size = std::stoll(field(48, 10));
-        deb.seekg(size + size % 2, std::ios::cur);
-    }
-}
-
 TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
     EXPECT_EQ(controlField("Package"), "cubeswarm");
-    EXPECT_EQ(controlField("Version"), SWARM_VERSION);
+    // A Debian revision of the upstream version.
+    const std::string version = controlField("Version");
+    EXPECT_EQ(version.rfind(SWARM_UPSTREAM_VERSION "-", 0), 0U) << version;
+    EXPECT_EQ(controlField("Section"), "x11");
+    EXPECT_EQ(controlField("Priority"), "optional");
     EXPECT_NE(controlField("Maintainer"), "");
     EXPECT_NE(controlField("Description").find('\n'), std::string::npos)
         << "a summary line and a long description";
