@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -52,19 +53,34 @@ bool crashedInStartUp(const Ending &ending) {
             ending.error.find("AddressSanitizer: SEGV") != std::string::npos);
 }
 
+// `error` less the lines Mesa's GLX loader writes itself when the server goes
+// while it sets up (Debian 13's Mesa says "failed to create drawable"), which
+// come before the program's own line.
+std::string withoutMesasLines(std::string error) {
+    for (std::size_t end = error.find('\n'); end != std::string::npos; end = error.find('\n')) {
+        const std::string line = error.substr(0, end);
+        if (line != "failed to create drawable" && line.rfind("libGL error: ", 0) != 0) {
+            break;
+        }
+        error.erase(0, end + 1);
+    }
+    return error;
+}
+
 // Status 1 and the one line. Before the window GLUT's own line may stand for
-// it: the server may go before GLUT has connected or made a context.
+// it: the server may go before GLUT has connected or made a context; and
+// Mesa's own lines may come first.
 void expectEndedWithOneLine(const Ending &ending) {
     EXPECT_TRUE(WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 1)
         << describeStatus(ending.status);
-    const std::string &error = ending.error;
     if (ending.windowShown) {
-        EXPECT_EQ(error, expectedLostConnectionLine(ending.display));
+        EXPECT_EQ(ending.error, expectedLostConnectionLine(ending.display));
     } else {
+        const std::string error = withoutMesasLines(ending.error);
         const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
         EXPECT_TRUE(oneLine && (error == expectedLostConnectionLine(ending.display) ||
                                 error.rfind(expectedGlutMessageStart(), 0) == 0))
-            << error;
+            << ending.error;
     }
 }
 
