@@ -74,7 +74,7 @@ void RunningSwarm::pointAt(int pointerX, int pointerY) {
 
 bool RunningSwarm::eventually(const std::function<bool(const Capture &)> &holds,
                               std::chrono::milliseconds timeout) {
-    return waitUntil([&] { return holds(x_.capture(window_)); }, timeout);
+    return waitUntil([&] { return holds(x_.capture(window_)); }, lengthened(timeout));
 }
 
 bool RunningSwarm::keepsChanging() {
@@ -119,9 +119,10 @@ std::string RunningSwarm::quitWithEscape() {
     const WindowGeometry geometry = x_.geometry(window_);
     pointAt(geometry.width / 2, geometry.height / 2);
     x_.tapKey(XK_Escape);
-    const auto status = process_->waitForExit(std::chrono::seconds(10));
+    const auto bound = lengthened(std::chrono::seconds(10));
+    const auto status = process_->waitForExit(bound);
     if (!status) {
-        return "still running 10 s after Escape";
+        return "still running " + spanInWords(bound) + " after Escape";
     }
     std::string problems;
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {

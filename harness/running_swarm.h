@@ -62,7 +62,8 @@ public:
     // Moves the pointer to pixel (pointerX, pointerY) of the window, wherever
     // a window manager has put it.
     void pointAt(int pointerX, int pointerY);
-    // True once a capture of the window satisfies `holds`, within `timeout`.
+    // True once a capture of the window satisfies `holds`, within `timeout`
+    // lengthened as the set-up limit is.
     bool eventually(const std::function<bool(const Capture &)> &holds,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // True once the picture differs from the one it shows now, within 5 s.
@@ -79,7 +80,8 @@ public:
     bool staysAround(int pointerX, int pointerY, std::chrono::milliseconds span);
     // Points into the window, so that it has the keyboard without a window
     // manager, and presses Escape. Empty if the program then ends within 10 s
-    // with exit status 0 and has printed nothing; otherwise what went wrong.
+    // (lengthened as the set-up limit is) with exit status 0 and has printed nothing; otherwise
+    // what went wrong.
     std::string quitWithEscape();
 
 private:

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 // What the harness throws when something a test or benchmark stands on (a
 // server, a window manager, a session, a temporary file) cannot be set up,
-// and how long it waits for each of those to come up.
+// how long it waits for each of those to come up, and how much longer it
+// waits for anything where everything runs slower.
 // GoogleTest fails the test with its message, and the stack's destructors
 // still stop whatever was started; a benchmark ends with the message.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -39,4 +41,19 @@ inline std::chrono::seconds setUpLimit() {
 // The limit as the failures name it, "within 20 s".
 inline std::string withinSetUpLimit() {
     return "within " + std::to_string(setUpLimit().count()) + " s";
+}
+
+// A bound on how soon the program answers (a key, a close request, a lost
+// server), lengthened by the factor the set-up limit is raised by, so that
+// under an emulator a slow answer is told from a hang as it is natively.
+// With the usual limit it is `usual` itself.
+inline std::chrono::milliseconds lengthened(std::chrono::milliseconds usual) {
+    const auto raised = std::max(setUpLimit(), std::chrono::seconds(SWARM_SETUP_SECONDS));
+    return usual * raised.count() / SWARM_SETUP_SECONDS;
+}
+
+// A span as the failures name it: "10 s", or "500 ms" below whole seconds.
+inline std::string spanInWords(std::chrono::milliseconds span) {
+    return span.count() % 1000 == 0 ? std::to_string(span.count() / 1000) + " s"
+                                    : std::to_string(span.count()) + " ms";
 }

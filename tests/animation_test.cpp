@@ -14,6 +14,7 @@
 #include "harness/placement_log.h"
 #include "harness/polling.h"
 #include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 #include "swarm/swarm.h"
@@ -89,7 +90,7 @@ TEST_F(Animation, ConsecutiveFramesAreOneMotionStepApart) {
     ASSERT_NE(program.window(), static_cast<Window>(None)) << program.noWindowReport();
     constexpr size_t framesWanted = 60;
     std::vector<Placements> frames;
-    waitUntil([&] { return (frames = log.frames()).size() >= framesWanted; }, 20s);
+    waitUntil([&] { return (frames = log.frames()).size() >= framesWanted; }, lengthened(20s));
     ASSERT_GE(frames.size(), framesWanted) << "too few frames recorded";
 
     // The model from its state at load, stepped until it reaches the first

@@ -97,16 +97,18 @@ protected:
         program = startSwarm(server, {"cubeswarm"}, environment);
     }
 
-    // The wait status once it ends within `timeout`; fails the test otherwise.
-    int exitStatus(std::chrono::milliseconds timeout) {
-        const auto status = program->waitForExit(timeout);
-        EXPECT_TRUE(status.has_value()) << "still running after " << timeout.count() << " ms";
+    // The wait status once it ends within 5 s, lengthened as the set-up limit
+    // is; fails the test otherwise.
+    int exitStatus() {
+        const auto bound = lengthened(5s);
+        const auto status = program->waitForExit(bound);
+        EXPECT_TRUE(status.has_value()) << "still running after " << spanInWords(bound);
         return status.value_or(-1);
     }
 
     // Starts the program on a new server with `serverOptions`, ends the
     // server `delay` after the start, or after the window appears unless
-    // `fromStart`, and waits up to 5 s for the program to end.
+    // `fromStart`, and waits for the program to end.
     void endServerUnderIt(const std::vector<std::string> &serverOptions, bool fromStart,
                           std::chrono::milliseconds delay, Ending &ending) {
         VirtualDisplay server(defaultScreen, serverOptions);
@@ -119,7 +121,7 @@ protected:
         ending.display = server.name();
         ending.windowShown = hasItsWindow(server.name(), program->pid());
         server.kill();
-        ending.status = exitStatus(5s);
+        ending.status = exitStatus();
         ending.error = program->standardError();
     }
 
@@ -221,7 +223,7 @@ TEST_F(ServerLoss, LosingTheXServerInsideWindowCreationEndsItAtOnce) {
             << "the program never reached the creation of its window";
         server.kill();
         ::kill(program->pid(), SIGCONT);
-        const int status = exitStatus(5s);
+        const int status = exitStatus();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
         EXPECT_EQ(program->standardError(), expectedLostConnectionLine(server.name()));
     }
@@ -244,8 +246,10 @@ TEST_F(ServerLoss, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
             }
             XDestroyWindow(x.connection(), swarm.window());
             x.sync();
-            const auto status = swarm.process().waitForExit(5s);
-            ASSERT_TRUE(status.has_value()) << "still running 5 s after its window went";
+            const auto bound = lengthened(5s);
+            const auto status = swarm.process().waitForExit(bound);
+            ASSERT_TRUE(status.has_value())
+                << "still running " << spanInWords(bound) << " after its window went";
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << describeStatus(*status);
             EXPECT_EQ(swarm.process().standardError(), expectedWindowDestroyedLine);
         }

@@ -21,6 +21,7 @@
 #include "harness/managed_screen.h"
 #include "harness/polling.h"
 #include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
 #include "harness/view.h"
 #include "harness/view_log.h"
 #include "harness/x_client.h"
@@ -65,8 +66,10 @@ TEST(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrinte
     RunningSwarm swarm(desktop);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
     swarm.x().closeThroughWindowManager(swarm.window());
-    const auto status = swarm.process().waitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after _NET_CLOSE_WINDOW";
+    const auto bound = lengthened(10s);
+    const auto status = swarm.process().waitForExit(bound);
+    ASSERT_TRUE(status.has_value())
+        << "still running " << spanInWords(bound) << " after _NET_CLOSE_WINDOW";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     EXPECT_EQ(swarm.process().standardOutput(), "");
     EXPECT_EQ(swarm.process().standardError(), "");
@@ -103,15 +106,18 @@ TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
     for (const auto &restoration : restorations) {
         SCOPED_TRACE(restoration.how);
         x.iconify(window);
-        ASSERT_TRUE(waitUntil([&] { return x.windowManagerState(window) == IconicState; }, 10s))
+        ASSERT_TRUE(
+            waitUntil([&] { return x.windowManagerState(window) == IconicState; }, lengthened(10s)))
             << "not iconified";
         ASSERT_TRUE(holdsThroughout([&] { return swarm.process().running(); }, 500ms))
             << swarm.process().standardError();
 
         restoration.restore();
-        ASSERT_TRUE(waitUntil([&] { return x.windowManagerState(window) == NormalState; }, 10s))
+        ASSERT_TRUE(
+            waitUntil([&] { return x.windowManagerState(window) == NormalState; }, lengthened(10s)))
             << "not restored";
-        ASSERT_EQ(x.waitForWindow(swarm.process().pid(), 10s), window) << "not viewable again";
+        ASSERT_EQ(x.waitForWindow(swarm.process().pid(), lengthened(10s)), window)
+            << "not viewable again";
         // Under openbox the first motion just after the window is back may
         // not reach it, so the pointer moves until the program has seen it,
         // as a hand on the mouse goes on moving.
@@ -123,7 +129,7 @@ TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
                 swarm.pointAt(pointerX, pointerY);
                 return swarm.gathersAround(pointerX, pointerY, 500ms);
             },
-            10s));
+            lengthened(10s)));
         EXPECT_TRUE(swarm.keepsChanging()) << "the picture did not change with the pointer still";
     }
     EXPECT_EQ(swarm.quitWithEscape(), "");
@@ -159,7 +165,7 @@ protected:
                     targetOnWindow(pointerX, pointerY, geometry.width, geometry.height),
                     swarmReach(geometry.height)));
             },
-            10s);
+            lengthened(10s));
     }
 
     // Frames come drawn for the window's measured size, with the view's shape.
@@ -170,7 +176,7 @@ protected:
                 view = viewLog.lastFrame();
                 return view && view->width == geometry.width && view->height == geometry.height;
             },
-            10s);
+            lengthened(10s));
         ASSERT_TRUE(sized) << "no frame drawn with a " << geometry.width << " x " << geometry.height
                            << " viewport";
         const double cotangent = viewCotangent();
@@ -189,7 +195,7 @@ protected:
                 measure();
                 return geometry.width <= screenWidth && geometry.height <= screenHeight;
             },
-            10s);
+            lengthened(10s));
     }
 
     ManagedScreen desktop{std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24"};

@@ -111,8 +111,10 @@ TEST(Window, ACloseRequestEndsIt) {
     RunningSwarm swarm(server);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
     swarm.x().requestClose(swarm.window());
-    const auto status = swarm.process().waitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after WM_DELETE_WINDOW";
+    const auto bound = lengthened(10s);
+    const auto status = swarm.process().waitForExit(bound);
+    ASSERT_TRUE(status.has_value())
+        << "still running " << spanInWords(bound) << " after WM_DELETE_WINDOW";
     EXPECT_FALSE(WIFSIGNALED(*status)) << describeStatus(*status);
 }
 
