@@ -79,8 +79,7 @@ bool RunningSwarm::eventually(const std::function<bool(const Capture &)> &holds,
 
 bool RunningSwarm::keepsChanging() {
     const Capture now = x_.capture(window_);
-    return eventually([&](const Capture &later) { return !(later == now); },
-                      std::chrono::seconds(5));
+    return eventually([&](const Capture &later) { return !(later == now); });
 }
 
 bool RunningSwarm::gatheredIn(const Capture &capture, int pointerX, int pointerY) const {

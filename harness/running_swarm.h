@@ -66,7 +66,8 @@ public:
     // lengthened as the set-up limit is.
     bool eventually(const std::function<bool(const Capture &)> &holds,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // True once the picture differs from the one it shows now, within 5 s.
+    // True once the picture differs from the one it shows now, within 10 s
+    // lengthened as the set-up limit is.
     bool keepsChanging();
     // True once the swarm has gathered about the target of a pointer at window
     // pixel (pointerX, pointerY).

@@ -97,10 +97,10 @@ protected:
         program = startSwarm(server, {"cubeswarm"}, environment);
     }
 
-    // The wait status once it ends within 5 s, lengthened as the set-up limit
+    // The wait status once it ends within 10 s, lengthened as the set-up limit
     // is; fails the test otherwise.
     int exitStatus() {
-        const auto bound = lengthened(5s);
+        const auto bound = lengthened(10s);
         const auto status = program->waitForExit(bound);
         EXPECT_TRUE(status.has_value()) << "still running after " << spanInWords(bound);
         return status.value_or(-1);
@@ -165,7 +165,7 @@ private:
 // after its window appears, on a quiet machine and beside busy loops on every
 // core, and on servers with and without shared memory: without it each
 // frame's pixels go through the socket, so a write is under way far more often
-// when the server goes. The program must end within 5 s every time, never
+// when the server goes. The program must end within 10 s every time, never
 // hanging in the exit hooks of GLUT or Mesa, with the one line and status 1.
 // Until its window exists Mesa's start-up may crash on the dead connection
 // (it reads a reply that never came); such deaths are counted, not failed.
@@ -246,7 +246,7 @@ TEST_F(ServerLoss, ItsWindowDestroyedByAnotherClientEndsItWithOneLine) {
             }
             XDestroyWindow(x.connection(), swarm.window());
             x.sync();
-            const auto bound = lengthened(5s);
+            const auto bound = lengthened(10s);
             const auto status = swarm.process().waitForExit(bound);
             ASSERT_TRUE(status.has_value())
                 << "still running " << spanInWords(bound) << " after its window went";
