@@ -53,12 +53,13 @@ bool crashedInStartUp(const Ending &ending) {
 }
 
 // `error` less the lines Mesa's GLX loader writes itself when the server goes
-// while it sets up (Debian 13's Mesa says "failed to create drawable"), which
-// come before the program's own line.
+// while it sets up ("failed to create drawable", "glx: failed to create drisw
+// screen", "libGL error: ..."), which come before the program's own line.
 std::string withoutMesasLines(std::string error) {
     for (std::size_t end = error.find('\n'); end != std::string::npos; end = error.find('\n')) {
         const std::string line = error.substr(0, end);
-        if (line != "failed to create drawable" && line.rfind("libGL error: ", 0) != 0) {
+        if (line != "failed to create drawable" && line.rfind("glx: ", 0) != 0 &&
+            line.rfind("libGL error: ", 0) != 0) {
             break;
         }
         error.erase(0, end + 1);
