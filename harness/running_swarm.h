@@ -81,8 +81,8 @@ public:
     bool staysAround(int pointerX, int pointerY, std::chrono::milliseconds span);
     // Points into the window, so that it has the keyboard without a window
     // manager, and presses Escape. Empty if the program then ends within 10 s
-    // (lengthened as the set-up limit is) with exit status 0 and has printed nothing; otherwise
-    // what went wrong.
+    // (lengthened as the set-up limit is) with exit status 0 and has printed
+    // nothing; otherwise what went wrong.
     std::string quitWithEscape();
 
 private:
