@@ -48,13 +48,25 @@ foreach(folder ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   endif()
 endforeach()
 add_compile_options(${hardening})
+# mingw-w64 has the stack protector's guard and the fortified calls in GCC's
+# libssp, linked in like the other runtimes.
+if(WIN32 AND hardening MATCHES "stack-protector|_FORTIFY_SOURCE")
+  link_libraries(ssp)
+endif()
 
 set(linkHardening)
-if(NOT builderLinkFlags MATCHES "-z[, ]*(no)?relro")
-  list(APPEND linkHardening LINKER:-z,relro)
-endif()
-if(NOT builderLinkFlags MATCHES "-z[, ]*(now|lazy)")
-  list(APPEND linkHardening LINKER:-z,now)
+if(WIN32)
+  # Windows' own: data never executed (DEP) and the image loaded anywhere in
+  # the 64-bit address space (high-entropy ASLR); no link time in the header.
+  list(APPEND linkHardening LINKER:--nxcompat LINKER:--dynamicbase LINKER:--high-entropy-va
+       LINKER:--no-insert-timestamp)
+else()
+  if(NOT builderLinkFlags MATCHES "-z[, ]*(no)?relro")
+    list(APPEND linkHardening LINKER:-z,relro)
+  endif()
+  if(NOT builderLinkFlags MATCHES "-z[, ]*(now|lazy)")
+    list(APPEND linkHardening LINKER:-z,now)
+  endif()
 endif()
 add_link_options(${linkHardening})
 list(JOIN hardening " " compileText)

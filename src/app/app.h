@@ -13,9 +13,10 @@ constexpr int windowHeight = 1024;
 // (0, 0), windowWidth x windowHeight, titled with the program's name, or
 // "cubeswarm" without one. Its OpenGL context is then current.
 //
-// From the start of GLUT's initialisation on, losing the X server, a fatal
-// GLUT or X error, and the window's destruction by another client each end
-// the process at once with one line on standard error and exit status 1.
+// From the start of GLUT's initialisation on, losing the display, a fatal
+// GLUT or window-system error, and the window's destruction by another
+// program each end the process at once with one line and exit status 1
+// (failure.h).
 void openWindow(int &argc, char **argv);
 // GLUT idle callback: one motion step, then a request for the next frame;
 // ends the program instead once its window has been destroyed.

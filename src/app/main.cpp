@@ -7,18 +7,12 @@
 
 #include <GL/glut.h>
 
-#include <csignal>
-
 #include "app/app.h"
 #include "input/input.h"
 #include "render/render.h"
 #include "swarm/swarm.h"
 
 int main(int argc, char **argv) {
-    // A write to an X connection the server has just closed then fails with
-    // EPIPE, and the program's lost-connection handler (see openWindow)
-    // reports it and ends with status 1, instead of SIGPIPE killing the process.
-    std::signal(SIGPIPE, SIG_IGN);
     openWindow(argc, argv);
 
     initScene(); // needs the context, and the identity modelview for the lights

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// What the program does beyond GLUT on the window system it runs on, and the
+// one place where the systems differ: X11 (window_system_x11.cpp), as on
+// Linux, and Windows (window_system_windows.cpp). The rest of the program is
+// the same on both.
+#pragma once
+
+#include <string>
+
+// Shows the user `line`, which holds no control character, as one line: on
+// standard error, and on Windows, where a program with a window has no
+// console, in a message box too, which the user closes.
+void reportFailure(const std::string &line);
+// Called before GLUT's initialisation: from then on a lost connection to the
+// display and a fatal error of the window system end the program (endWith).
+void watchTheWindowSystem();
+// Called once the window exists, with its OpenGL context current: from then
+// on the window's destruction by another program is noticed.
+void watchTheWindow();
+// Called by the idle step: ends the program (endWith) once its window has
+// been destroyed by another program.
+void endIfTheWindowIsGone();
