@@ -129,7 +129,7 @@ double cpuSeconds(pid_t pid) {
 } // namespace
 
 const Program &swarmProgram() {
-    static const Program program = {builtSwarm, "swarm"};
+    static const Program program = {testedSwarm().path, "swarm"};
     return program;
 }
 

@@ -11,6 +11,13 @@
 // The window's size when it opens, in pixels, at the screen's top-left corner.
 constexpr int expectedWindowWidth = 1280;
 constexpr int expectedWindowHeight = 1024;
+// Where a Windows program's window opens under wine with no window manager.
+// GLUT on Windows puts the window's outer frame, not its client area, at the
+// position asked for; the client area, which is the window X shows, lies
+// inside the frame's border and below its caption, by wine's default metrics
+// 4 pixels to the right and 23 down.
+constexpr int expectedWindowsClientX = 4;
+constexpr int expectedWindowsClientY = 23;
 // The title of a program started without a name.
 constexpr const char *expectedFallbackTitle = "cubeswarm";
 // The background every frame is cleared to, 0xRRGGBB.
@@ -30,4 +37,15 @@ constexpr const char *expectedWindowDestroyedLine =
 // under the name `programName` (as the message writes it).
 inline std::string expectedGlutMessageStart(const std::string &programName = "cubeswarm") {
     return "freeglut (" + programName + "): ";
+}
+
+// What freeglut on Windows prints as it starts under wine, for a program that
+// Windows names `programName`: wine hands the program the DISPLAY that names
+// its X server, and freeglut, taking it for the name of a Windows display
+// device, finds none and warns. Windows itself sets no DISPLAY. Its C
+// library ends each line it writes with CR LF.
+inline std::string expectedWineDisplayWarning(const std::string &programName) {
+    return expectedGlutMessageStart(programName) +
+           "fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect\r\n"
+           "This is quite likely caused by a bad '-display' parameter\r\n";
 }

@@ -14,13 +14,35 @@
 #include "set_up_failure.h"
 #include "x_display.h"
 
-const char *const builtSwarm = SWARM_EXECUTABLE;
-
 namespace {
 
 constexpr int fewestCubePixels = 20; // a few cubes' worth, at about 4.4 pixels a side
 
+// What the program printed on standard error that it would not print on its
+// own system: under wine, the DISPLAY warning freeglut on Windows gives.
+std::string ownStandardError(const SwarmExecutable &executable, const std::string &printed) {
+    if (!executable.forWindows) {
+        return printed;
+    }
+    const std::string warning = expectedWineDisplayWarning(windowsPathOf(executable.path));
+    return printed.rfind(warning, 0) == 0 ? printed.substr(warning.size()) : printed;
+}
+
+// wine's own diagnostics are not the program's output.
+const char *const wineQuiet = "WINEDEBUG=-all";
+
 } // namespace
+
+const SwarmExecutable &testedSwarm() {
+    static const SwarmExecutable tested{SWARM_EXECUTABLE, SWARM_EXECUTABLE_FOR_WINDOWS};
+    return tested;
+}
+
+std::string windowsPathOf(const std::string &path) {
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
 
 Coverage coverageAround(const Capture &capture, WindowPoint target, double reach) {
     Coverage result;
@@ -43,17 +65,30 @@ bool gathered(const Coverage &coverage) {
 std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
                                          const std::vector<std::string> &args,
                                          const std::vector<std::string> &environment,
-                                         const std::string &executable) {
+                                         const SwarmExecutable &executable) {
     std::vector<std::string> entries = environment;
     entries.push_back(display.environmentEntry());
-    return std::make_unique<ChildProcess>(executable, args, entries);
+    if (!executable.forWindows) {
+        return std::make_unique<ChildProcess>(executable.path, args, entries);
+    }
+    // Programs in one wine prefix share one Windows desktop, and with it the
+    // keyboard's focus: a program still ending in it from an earlier test
+    // would take the keys meant for this one.
+    ChildProcess(WINESERVER, {"wineserver", "-w"}).waitForExit(setUpLimit());
+    std::vector<std::string> command = {"wine", executable.path};
+    if (!args.empty()) {
+        command.insert(command.end(), args.begin() + 1, args.end());
+    }
+    entries.emplace_back(wineQuiet);
+    return std::make_unique<ChildProcess>(WINE, command, entries);
 }
 
 RunningSwarm::RunningSwarm(const XDisplay &display, const std::vector<std::string> &args,
                            const std::vector<std::string> &environment,
-                           const std::string &executable)
-    : process_(startSwarm(display, args, environment, executable)), x_(display.name()),
-      window_(x_.waitForWindow(process_->pid(), setUpLimit())) {}
+                           const SwarmExecutable &executable)
+    : executable_(executable), process_(startSwarm(display, args, environment, executable)),
+      x_(display.name()),
+      window_(x_.waitForWindow(process_->pid(), setUpLimit(), executable.forWindows)) {}
 
 std::string RunningSwarm::noWindowReport() {
     std::string report = "no window of the program was found " + withinSetUpLimit() + "; it ";
@@ -130,8 +165,9 @@ std::string RunningSwarm::quitWithEscape() {
     if (!process_->standardOutput().empty()) {
         problems += "printed \"" + process_->standardOutput() + "\"; ";
     }
-    if (!process_->standardError().empty()) {
-        problems += "printed on standard error \"" + process_->standardError() + "\"; ";
+    const std::string printed = ownStandardError(executable_, process_->standardError());
+    if (!printed.empty()) {
+        problems += "printed on standard error \"" + printed + "\"; ";
     }
     return problems;
 }

@@ -19,17 +19,30 @@
 
 class XDisplay;
 
-// The swarm executable this build made.
-extern const char *const builtSwarm;
+// A cubeswarm executable, and whether it is a Windows program, which runs
+// under wine.
+struct SwarmExecutable {
+    std::string path;
+    bool forWindows = false;
+};
+
+// The cubeswarm the program tests run: this build's, or the one built for
+// another system or processor that the build was configured to test
+// (SWARM_FOREIGN_PROGRAM).
+const SwarmExecutable &testedSwarm();
 
 // Starts `executable` with the argument vector `args` on `display`, with the
 // "NAME=value" entries of `environment` added, and returns at once: for the
 // tests that end the server under the program, or that give it no display it
-// can use.
+// can use. A Windows program gets no args[0]: Windows names it itself, by the
+// path wine gives it (windowsPathOf).
 std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
                                          const std::vector<std::string> &args = {"cubeswarm"},
                                          const std::vector<std::string> &environment = {},
-                                         const std::string &executable = builtSwarm);
+                                         const SwarmExecutable &executable = testedSwarm());
+// The path by which a Windows program under wine knows the file at the
+// absolute `path`: on wine's drive Z:, which is the root of the file system.
+std::string windowsPathOf(const std::string &path);
 
 // Pixels of a capture that are not the background, and of those, the pixels
 // farther from `target` than any member can be (along either axis).
@@ -49,7 +62,7 @@ public:
     explicit RunningSwarm(const XDisplay &display,
                           const std::vector<std::string> &args = {"cubeswarm"},
                           const std::vector<std::string> &environment = {},
-                          const std::string &executable = builtSwarm);
+                          const SwarmExecutable &executable = testedSwarm());
 
     ChildProcess &process() { return *process_; }
     XClient &x() { return x_; }               // the connection the window was found through
@@ -82,12 +95,14 @@ public:
     // Points into the window, so that it has the keyboard without a window
     // manager, and presses Escape. Empty if the program then ends within 10 s
     // (lengthened as the set-up limit is) with exit status 0 and has printed
-    // nothing; otherwise what went wrong.
+    // nothing but what wine has a Windows program print; otherwise what went
+    // wrong.
     std::string quitWithEscape();
 
 private:
     bool gatheredIn(const Capture &capture, int pointerX, int pointerY) const;
 
+    SwarmExecutable executable_;
     std::unique_ptr<ChildProcess> process_;
     XClient x_;
     Window window_;

@@ -63,14 +63,30 @@ TreePlace treePlace(Display *display, Window window) {
     return place;
 }
 
-// Depth first under `parent`: a window that process `pid` made, viewable
-// unless `evenUnmapped`.
-Window findWindowOf(Display *display, Window parent, pid_t pid, bool evenUnmapped = false) {
+bool classed(Display *display, Window window) {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) {
+        return false;
+    }
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return true;
+}
+
+// What a window found must be besides the process's own.
+struct Wanted {
+    bool evenUnmapped = false; // viewable or not
+    bool classed = false;      // with a WM_CLASS
+};
+
+// Depth first under `parent`: a window that process `pid` made, as `wanted`.
+Window findWindowOf(Display *display, Window parent, pid_t pid, Wanted wanted = {}) {
     for (const Window child : treePlace(display, parent).children) {
-        if ((evenUnmapped || viewable(display, child)) && windowPid(display, child) == pid) {
+        if ((wanted.evenUnmapped || viewable(display, child)) && windowPid(display, child) == pid &&
+            (!wanted.classed || classed(display, child))) {
             return child;
         }
-        const Window found = findWindowOf(display, child, pid, evenUnmapped);
+        const Window found = findWindowOf(display, child, pid, wanted);
         if (found != None) {
             return found;
         }
@@ -116,7 +132,8 @@ XClient::XClient(const std::string &display) : connection_(XOpenDisplay(display.
 XClient::~XClient() { XCloseDisplay(connection_); }
 
 bool XClient::hasAnyWindowOf(pid_t pid) {
-    return findWindowOf(connection_, DefaultRootWindow(connection_), pid, true) != None;
+    return findWindowOf(connection_, DefaultRootWindow(connection_), pid, Wanted{true, false}) !=
+           None;
 }
 
 std::string XClient::title(Window window) {
@@ -129,11 +146,12 @@ std::string XClient::title(Window window) {
     return text;
 }
 
-Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
+Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout, bool classed) {
     Window found = None;
     waitUntil(
         [&] {
-            found = findWindowOf(connection_, DefaultRootWindow(connection_), pid);
+            found = findWindowOf(connection_, DefaultRootWindow(connection_), pid,
+                                 Wanted{false, classed});
             return found != None;
         },
         timeout);

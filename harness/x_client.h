@@ -49,8 +49,10 @@ public:
     // (X-Resource), found anywhere in the tree, so also once a window manager
     // has reparented it; None if none appears within `timeout`. Matching by
     // process keeps a test from reading an earlier run's window that has not
-    // yet gone.
-    Window waitForWindow(pid_t pid, std::chrono::milliseconds timeout);
+    // yet gone. With `classed`, only one that has a WM_CLASS: wine gives one
+    // to every window of a Windows program, and none to the 1 x 1 windows of
+    // its own that it makes in the same process.
+    Window waitForWindow(pid_t pid, std::chrono::milliseconds timeout, bool classed = false);
     // Whether process `pid` has made a window, viewable or not, now.
     bool hasAnyWindowOf(pid_t pid);
     std::string title(Window window);

@@ -94,7 +94,7 @@ bool framesFollow(XClient &x, Window window, int count) {
 
 TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
     const TemporaryFile report("memcheck");
-    const std::string executable = std::filesystem::canonical(builtSwarm).string();
+    const std::string executable = std::filesystem::canonical(testedSwarm().path).string();
 
     VirtualDisplay server;
     XClient x(server.name());
@@ -103,7 +103,7 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
             server,
             {"valgrind", "--tool=memcheck", "--xml=yes", "--xml-file=" + report.path(),
              "--track-origins=yes", "--leak-check=full", "--show-leak-kinds=definite", executable},
-            {}, VALGRIND);
+            {}, SwarmExecutable{VALGRIND});
         const Window window = x.waitForWindow(program->pid(), 120s);
         ASSERT_NE(window, static_cast<Window>(None)) << program->standardError();
         // Frames come slowly under valgrind: each stage waits for new ones.
