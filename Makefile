@@ -5,7 +5,7 @@
 # Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check check-arm64 package dist clean help
+.PHONY: all deps build run test check check-arm64 windows test-windows package dist clean help
 
 ## all       the same as build
 all: build
@@ -57,6 +57,19 @@ clean:
 check-arm64:
 	scripts/check-arm64 bookworm
 	scripts/check-arm64 trixie
+
+## windows   cubeswarm cross-built for 64-bit Windows with mingw-w64:
+##           build-windows/cubeswarm-<version>-windows-x86_64.zip (scripts/build-windows)
+windows:
+	JOBS=$(JOBS) scripts/build-windows
+
+## test-windows  make windows, then under wine: the model's suite and the checks of the .exe
+##           and the zip; and the program tests, built here, against the zip's cubeswarm.exe
+test-windows: windows deps
+	ctest --preset windows -j $(JOBS)
+	cmake --preset windows-program-tests
+	cmake --build --preset windows-program-tests -j $(JOBS)
+	ctest --preset windows-program-tests -j $(JOBS)
 
 # Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each

@@ -28,8 +28,15 @@ std::string ownStandardError(const SwarmExecutable &executable, const std::strin
     return printed.rfind(warning, 0) == 0 ? printed.substr(warning.size()) : printed;
 }
 
-// wine's own diagnostics are not the program's output.
-const char *const wineQuiet = "WINEDEBUG=-all";
+// Wine as the tests run it: in the prefix the build made for them, without
+// its own diagnostics, which are not the program's output, and without its
+// offers to install Mono and Gecko, which nothing here uses.
+const std::vector<std::string> &wineEnvironment() {
+    static const std::vector<std::string> environment = {std::string("WINEPREFIX=") + WINE_PREFIX,
+                                                         "WINEDEBUG=-all",
+                                                         "WINEDLLOVERRIDES=mscoree,mshtml="};
+    return environment;
+}
 
 } // namespace
 
@@ -74,12 +81,12 @@ std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
     // Programs in one wine prefix share one Windows desktop, and with it the
     // keyboard's focus: a program still ending in it from an earlier test
     // would take the keys meant for this one.
-    ChildProcess(WINESERVER, {"wineserver", "-w"}).waitForExit(setUpLimit());
+    ChildProcess(WINESERVER, {"wineserver", "--wait"}, wineEnvironment()).waitForExit(setUpLimit());
     std::vector<std::string> command = {"wine", executable.path};
     if (!args.empty()) {
         command.insert(command.end(), args.begin() + 1, args.end());
     }
-    entries.emplace_back(wineQuiet);
+    entries.insert(entries.end(), wineEnvironment().begin(), wineEnvironment().end());
     return std::make_unique<ChildProcess>(WINE, command, entries);
 }
 

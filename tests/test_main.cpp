@@ -43,7 +43,11 @@ int main(int argc, char **argv) {
     if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTestTracker);
         std::atexit(failIfATestIsRunning);
+        // Windows' own C library (msvcrt), which mingw-w64 builds on, has no
+        // quick_exit, and so nothing that would end the process through it.
+#if !defined(__MINGW32__) || defined(_UCRT)
         std::at_quick_exit(failIfATestIsRunning);
+#endif
     }
     return RUN_ALL_TESTS();
 }

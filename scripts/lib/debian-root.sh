@@ -5,7 +5,8 @@
 # a minimal root of a release, made once and cached, and a copy of it that
 # is removed however the script ends, in which commands run in a mount and
 # PID namespace of their own, so that their mounts and processes end with
-# them. The cached root is never written to.
+# them. The cached root is never written to. scripts/build-windows takes
+# the host's sources from it too (debian_sources).
 #
 #   debian_sources RELEASE        the host's Debian sources with the release's name
 #                                 changed: sets $debian_deb822, $debian_classic and

@@ -1,0 +1,102 @@
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
+# SPDX-License-Identifier: MIT
+# What makes the program a Windows program, and its release: the icon and the
+# version information in the .exe, made from data/cubeswarm.svg and
+# project(); and cubeswarm-<version>-windows-x86_64.zip, the stripped program
+# with a read-me for Windows users, its licence and the notices of everything
+# linked into it, gathered from Debian's packages and freeglut's source. The
+# zip is the same bytes in any folder, on any day (windows_zip.cmake).
+enable_language(RC)
+
+foreach(tool rsvg-convert icotool zip dpkg-parsechangelog)
+  string(MAKE_C_IDENTIFIER "${tool}" variable)
+  string(TOUPPER "${variable}" variable)
+  find_program(${variable} ${tool})
+  if(NOT ${variable})
+    message(FATAL_ERROR "The Windows build needs ${tool}: run scripts/install-deps windows")
+  endif()
+endforeach()
+
+# Windows picks from the icon the size nearest each place it shows it: 16 to
+# 48 pixels in lists and the task bar, 256 in large views, stored as PNG as
+# Windows has read it since Vista.
+set(iconSizes 16 24 32 48 64 128 256)
+set(icon ${PROJECT_BINARY_DIR}/data/cubeswarm.ico)
+set(iconPictures)
+set(iconArguments)
+foreach(size IN LISTS iconSizes)
+  set(picture ${PROJECT_BINARY_DIR}/data/cubeswarm-${size}.png)
+  add_custom_command(OUTPUT ${picture}
+    COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${picture}
+            ${PROJECT_SOURCE_DIR}/data/cubeswarm.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/cubeswarm.svg
+    VERBATIM)
+  list(APPEND iconPictures ${picture})
+  if(size EQUAL 256)
+    list(APPEND iconArguments --raw=${picture})
+  else()
+    list(APPEND iconArguments ${picture})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${icon}
+  COMMAND ${ICOTOOL} --create --output=${icon} ${iconArguments}
+  DEPENDS ${iconPictures}
+  COMMENT "Making the program's icon from data/cubeswarm.svg"
+  VERBATIM)
+
+# The version information Explorer shows in the program's properties: the
+# copyright is the licence's own line.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE SWARM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set(SWARM_ICON ${icon})
+configure_file(data/cubeswarm.rc.in data/cubeswarm.rc @ONLY)
+target_sources(cubeswarm PRIVATE ${PROJECT_BINARY_DIR}/data/cubeswarm.rc ${icon})
+# windres reads the icon, which CMake's scan of the .rc's includes does not see.
+set_source_files_properties(${PROJECT_BINARY_DIR}/data/cubeswarm.rc PROPERTIES OBJECT_DEPENDS
+                            ${icon})
+
+# Plain text with Windows' line ends, which every Notepad shows as lines.
+configure_file(data/windows-readme.txt.in data/README.txt @ONLY NEWLINE_STYLE CRLF)
+
+# The notices: freeglut's licence, which scripts/build-windows installs beside
+# its library; the Debian copyright file of mingw-w64, whose runtime and
+# winpthreads (of the posix thread model) are linked in; and a note on GCC's
+# runtime libraries, libstdc++, libgcc and libssp, with the exception text
+# from the copyright file of Debian's package of them.
+cmake_path(ABSOLUTE_PATH FreeGLUT_DIR NORMALIZE OUTPUT_VARIABLE freeglutConfig)
+cmake_path(APPEND freeglutConfig ../../../share/doc/freeglut/COPYING OUTPUT_VARIABLE
+           freeglutCopying)
+cmake_path(NORMAL_PATH freeglutCopying)
+set(mingwCopyright /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+set(gccCopyright /usr/share/doc/g++-mingw-w64-x86-64-posix/copyright)
+foreach(notice ${freeglutCopying} ${mingwCopyright} ${gccCopyright})
+  if(NOT EXISTS ${notice})
+    message(FATAL_ERROR "The Windows build's notices need ${notice}: run scripts/build-windows")
+  endif()
+endforeach()
+
+# Every entry has the time of the changelog's last entry, as the Debian
+# package's files have.
+execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/debian/changelog
+                        -S Timestamp
+                OUTPUT_VARIABLE zipTime OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/debian/changelog)
+
+set(SWARM_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip)
+set(SWARM_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/windows-zip)
+add_custom_command(OUTPUT ${SWARM_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${SWARM_WINDOWS_STAGE} -DZIP_FILE=${SWARM_WINDOWS_ZIP}
+          -DZIP=${ZIP} -DSTRIP=${CMAKE_STRIP} -DTIME=${zipTime}
+          -DPROGRAM=$<TARGET_FILE:cubeswarm> -DREADME=${PROJECT_BINARY_DIR}/data/README.txt
+          -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DFREEGLUT_COPYING=${freeglutCopying}
+          -DMINGW_COPYRIGHT=${mingwCopyright} -DGCC_COPYRIGHT=${gccCopyright}
+          -DGCC_NOTE=${PROJECT_SOURCE_DIR}/data/windows-gcc-runtime.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
+  DEPENDS cubeswarm ${PROJECT_BINARY_DIR}/data/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+          ${freeglutCopying} ${mingwCopyright} ${gccCopyright}
+          ${PROJECT_SOURCE_DIR}/data/windows-gcc-runtime.txt
+          ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
+  COMMENT "Making cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip"
+  VERBATIM)
+add_custom_target(windows_zip ALL DEPENDS ${SWARM_WINDOWS_ZIP})
