@@ -14,10 +14,17 @@ constexpr int expectedWindowHeight = 1024;
 // Where a Windows program's window opens under wine with no window manager.
 // GLUT on Windows puts the window's outer frame, not its client area, at the
 // position asked for; the client area, which is the window X shows, lies
-// inside the frame's border and below its caption, by wine's default metrics
-// 4 pixels to the right and 23 down.
-constexpr int expectedWindowsClientX = 4;
-constexpr int expectedWindowsClientY = 23;
+// inside the frame's border and below its caption, by as much as the default
+// metrics of the wine release (as `wine --version` names it) make them.
+struct WindowsClientOrigin {
+    const char *wine;
+    int x;
+    int y;
+};
+constexpr WindowsClientOrigin expectedWindowsClientOrigins[] = {
+    {"wine-8.0", 4, 23},  // Debian 12's
+    {"wine-10.0", 4, 30}, // Debian 13's: a taller caption
+};
 // The title of a program started without a name.
 constexpr const char *expectedFallbackTitle = "cubeswarm";
 // The background every frame is cleared to, 0xRRGGBB.

@@ -69,6 +69,13 @@ bool gathered(const Coverage &coverage) {
     return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
 }
 
+std::string wineRelease() {
+    ChildProcess wine(WINE, {"wine", "--version"}, wineEnvironment());
+    wine.waitForExit(setUpLimit());
+    const std::string version = wine.standardOutput();
+    return version.substr(0, version.find_first_of(" \n"));
+}
+
 std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
                                          const std::vector<std::string> &args,
                                          const std::vector<std::string> &environment,

@@ -43,6 +43,9 @@ std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
 // The path by which a Windows program under wine knows the file at the
 // absolute `path`: on wine's drive Z:, which is the root of the file system.
 std::string windowsPathOf(const std::string &path);
+// The release of the wine that runs a Windows program, as its first word of
+// `wine --version` names it, such as "wine-8.0".
+std::string wineRelease();
 
 // Pixels of a capture that are not the background, and of those, the pixels
 // farther from `target` than any member can be (along either axis).

@@ -178,7 +178,8 @@ TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
 
 TEST_F(Package, TheInstalledProgramOpensItsWindowAndEscapeEndsIt) {
     VirtualDisplay server;
-    RunningSwarm swarm(server, {"cubeswarm"}, {}, SwarmExecutable{(root / "usr/bin/cubeswarm").string()});
+    RunningSwarm swarm(server, {"cubeswarm"}, {},
+                       SwarmExecutable{(root / "usr/bin/cubeswarm").string()});
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     EXPECT_EQ(swarm.x().title(window), "cubeswarm");

@@ -201,11 +201,12 @@ TEST(Window, AnUnusableDisplayGivesGlutsMessageAndAFailureStatus) {
 }
 
 // However it is started, the window's frame opens at the top-left, and so its
-// client area at wine's offset, at the program's size, titled with the path
-// Windows gives the program as its name (Windows passes no other); and
-// Escape then ends it with status 0. GLUT reads -geometry on Windows too, and
-// the window's place and size are set after it has; -gldebug makes GLUT
-// report every OpenGL error after each frame, so none may appear.
+// client area where the frame of this wine release puts it, at the program's
+// size, titled with the path Windows gives the program as its name (Windows
+// passes no other); and Escape then ends it with status 0. GLUT reads
+// -geometry on Windows too, and the window's place and size are set after it
+// has; -gldebug makes GLUT report every OpenGL error after each frame, so
+// none may appear.
 TEST(WindowsWindow, OpensWithItsFrameAtTheTopLeftAtItsSizeTitledWithItsPath) {
     const std::vector<std::string> cases[] = {
         {"cubeswarm"},
@@ -213,6 +214,12 @@ TEST(WindowsWindow, OpensWithItsFrameAtTheTopLeftAtItsSizeTitledWithItsPath) {
         {"cubeswarm", "-geometry", "-0-0"},
         {"cubeswarm", "--unknown", "-x", "12", "-gldebug", "--", "file"},
     };
+    const std::string wine = wineRelease();
+    const auto *const origin = std::find_if(
+        std::begin(expectedWindowsClientOrigins), std::end(expectedWindowsClientOrigins),
+        [&](const WindowsClientOrigin &known) { return known.wine == wine; });
+    ASSERT_NE(origin, std::end(expectedWindowsClientOrigins))
+        << "no known place of the client area under " << wine;
     VirtualDisplay server;
     for (const auto &args : cases) {
         SCOPED_TRACE(args.back());
@@ -221,8 +228,8 @@ TEST(WindowsWindow, OpensWithItsFrameAtTheTopLeftAtItsSizeTitledWithItsPath) {
         ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
         EXPECT_EQ(swarm.x().title(window), windowsPathOf(testedSwarm().path));
         const WindowGeometry geometry = swarm.x().geometry(window);
-        EXPECT_EQ(geometry.x, expectedWindowsClientX);
-        EXPECT_EQ(geometry.y, expectedWindowsClientY);
+        EXPECT_EQ(geometry.x, origin->x);
+        EXPECT_EQ(geometry.y, origin->y);
         EXPECT_EQ(geometry.width, expectedWindowWidth);
         EXPECT_EQ(geometry.height, expectedWindowHeight);
         EXPECT_EQ(swarm.quitWithEscape(), "");
