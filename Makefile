@@ -58,6 +58,13 @@ check-arm64:
 	scripts/check-arm64 bookworm
 	scripts/check-arm64 trixie
 
+## check-arm64-cross cubeswarm and its model suite cross-built for arm64 in a Debian 12 root, the
+##           suite and the program tests on Xvfb run with the arm64 program under qemu-user
+##           (scripts/check-arm64-cross; as root or through sudo)
+.PHONY: check-arm64-cross
+check-arm64-cross:
+	scripts/check-arm64-cross
+
 ## windows   cubeswarm cross-built for 64-bit Windows with mingw-w64:
 ##           build-windows/cubeswarm-<version>-windows-x86_64.zip (scripts/build-windows)
 windows:
