@@ -113,6 +113,8 @@ debian_root() {
     else
         echo "== mmdebstrap --variant=minbase --arch=$arch $release from $debian_mirror into $debian_cached"
         debian_install mmdebstrap mmdebstrap
+        # mmdebstrap asks it whether the kernel runs the architecture's programs.
+        debian_install arch-test arch-test
         mmdebstrap --variant=minbase --arch="$arch" "$release" "$debian_cached.partial" "$debian_mirror"
     fi
     mv "$debian_cached.partial" "$debian_cached"
