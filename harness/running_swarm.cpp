@@ -28,14 +28,14 @@ std::string ownStandardError(const SwarmExecutable &executable, const std::strin
     return printed.rfind(warning, 0) == 0 ? printed.substr(warning.size()) : printed;
 }
 
-// Wine as the tests run it: in the prefix the build made for them, without
-// its own diagnostics, which are not the program's output, and without its
-// offers to install Mono and Gecko, which nothing here uses.
-const std::vector<std::string> &wineEnvironment() {
-    static const std::vector<std::string> environment = {std::string("WINEPREFIX=") + WINE_PREFIX,
-                                                         "WINEDEBUG=-all",
-                                                         "WINEDLLOVERRIDES=mscoree,mshtml="};
-    return environment;
+// `command` (wine, or its server) as the tests run wine: through
+// tests/run-in-wine-prefix, which sets wine's settings and its prefix, the
+// one the build made for the tests, and then becomes `command`, keeping its
+// process id.
+std::vector<std::string> inWinePrefix(const std::vector<std::string> &command) {
+    std::vector<std::string> whole = {"run-in-wine-prefix", WINE_PREFIX};
+    whole.insert(whole.end(), command.begin(), command.end());
+    return whole;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ bool gathered(const Coverage &coverage) {
 }
 
 std::string wineRelease() {
-    ChildProcess wine(WINE, {"wine", "--version"}, wineEnvironment());
+    ChildProcess wine(WINE_RUNNER, inWinePrefix({"wine", "--version"}));
     wine.waitForExit(setUpLimit());
     const std::string version = wine.standardOutput();
     return version.substr(0, version.find_first_of(" \n"));
@@ -88,13 +88,12 @@ std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
     // Programs in one wine prefix share one Windows desktop, and with it the
     // keyboard's focus: a program still ending in it from an earlier test
     // would take the keys meant for this one.
-    ChildProcess(WINESERVER, {"wineserver", "--wait"}, wineEnvironment()).waitForExit(setUpLimit());
+    ChildProcess(WINE_RUNNER, inWinePrefix({"wineserver", "--wait"})).waitForExit(setUpLimit());
     std::vector<std::string> command = {"wine", executable.path};
     if (!args.empty()) {
         command.insert(command.end(), args.begin() + 1, args.end());
     }
-    entries.insert(entries.end(), wineEnvironment().begin(), wineEnvironment().end());
-    return std::make_unique<ChildProcess>(WINE, command, entries);
+    return std::make_unique<ChildProcess>(WINE_RUNNER, inWinePrefix(command), entries);
 }
 
 RunningSwarm::RunningSwarm(const XDisplay &display, const std::vector<std::string> &args,
