@@ -14,7 +14,7 @@
 constexpr std::int64_t benchmarkCalendarSeconds = 1767225600; // 2026-01-01 00:00 UTC
 
 // Names the file the preloaded counter maps; the benchmark creates it.
-constexpr const char *swapRecordVariable = "SWARM_SWAP_RECORD";
+constexpr const char *swapRecordVariable = "CUBESWARM_SWAP_RECORD";
 
 struct SwapRecord {
     // Set by the benchmark before the program starts.

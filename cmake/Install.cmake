@@ -4,7 +4,7 @@
 # Debian package is made from it by the recipe in debian/ (make package).
 include(GNUInstallDirs)
 
-set(SWARM_DEVELOPER "The cubeswarm developers")
+set(CUBESWARM_DEVELOPER "The cubeswarm developers")
 
 # The developer, in the metadata, in the form of the release's AppStream,
 # which the package's build has (it build-depends on appstream): from 1.0 on,
@@ -26,37 +26,37 @@ else()
          "for the form of the AppStream here")
 endif()
 if(appstreamVersion VERSION_LESS 1.0)
-  set(SWARM_METAINFO_DEVELOPER "<developer_name>${SWARM_DEVELOPER}</developer_name>")
+  set(CUBESWARM_METAINFO_DEVELOPER "<developer_name>${CUBESWARM_DEVELOPER}</developer_name>")
   set(form "<developer_name>")
 else()
-  string(REGEX REPLACE "\\.[^.]*$" "" developerId ${SWARM_APP_ID})
-  string(JOIN "\n" SWARM_METAINFO_DEVELOPER "<developer id=\"${developerId}\">"
-         "    <name>${SWARM_DEVELOPER}</name>" "  </developer>")
+  string(REGEX REPLACE "\\.[^.]*$" "" developerId ${CUBESWARM_APP_ID})
+  string(JOIN "\n" CUBESWARM_METAINFO_DEVELOPER "<developer id=\"${developerId}\">"
+         "    <name>${CUBESWARM_DEVELOPER}</name>" "  </developer>")
   set(form "<developer id=\"${developerId}\">")
 endif()
 message(STATUS "The metainfo names its developer as ${form}: ${formReason}")
 
 # The data files that name the id, the version or the maintainer's address.
-configure_file(data/cubeswarm.desktop.in data/${SWARM_APP_ID}.desktop @ONLY)
-configure_file(data/cubeswarm.metainfo.xml.in data/${SWARM_APP_ID}.metainfo.xml @ONLY)
+configure_file(data/cubeswarm.desktop.in data/${CUBESWARM_APP_ID}.desktop @ONLY)
+configure_file(data/cubeswarm.metainfo.xml.in data/${CUBESWARM_APP_ID}.metainfo.xml @ONLY)
 configure_file(data/cubeswarm.6.in data/cubeswarm.6 @ONLY)
 
 install(TARGETS cubeswarm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.desktop
+install(FILES ${PROJECT_BINARY_DIR}/data/${CUBESWARM_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_BINARY_DIR}/data/${SWARM_APP_ID}.metainfo.xml
+install(FILES ${PROJECT_BINARY_DIR}/data/${CUBESWARM_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/cubeswarm.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME ${SWARM_APP_ID}.svg)
+        RENAME ${CUBESWARM_APP_ID}.svg)
 install(FILES ${PROJECT_BINARY_DIR}/data/cubeswarm.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # make dist: the committed tree but debian/, as cubeswarm-<version>.tar.gz in the
 # build folder. It is the upstream release: the Debian source package's own
 # debian/ comes in its debian.tar, and Debian asks that the upstream tarball
 # carry none (lintian's no-debian-changes).
-set(SWARM_DIST_NAME cubeswarm-${PROJECT_VERSION})
+set(CUBESWARM_DIST_NAME cubeswarm-${PROJECT_VERSION})
 add_custom_target(dist
-  COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${SWARM_DIST_NAME}/
-          --output=${PROJECT_BINARY_DIR}/${SWARM_DIST_NAME}.tar.gz HEAD -- . :!debian
-  COMMENT "Making ${SWARM_DIST_NAME}.tar.gz from the last commit"
+  COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${CUBESWARM_DIST_NAME}/
+          --output=${PROJECT_BINARY_DIR}/${CUBESWARM_DIST_NAME}.tar.gz HEAD -- . :!debian
+  COMMENT "Making ${CUBESWARM_DIST_NAME}.tar.gz from the last commit"
   VERBATIM)

@@ -46,8 +46,8 @@ add_custom_command(OUTPUT ${icon}
 
 # The version information Explorer shows in the program's properties: the
 # copyright is the licence's own line.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE SWARM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
-set(SWARM_ICON ${icon})
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE CUBESWARM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set(CUBESWARM_ICON ${icon})
 configure_file(data/cubeswarm.rc.in data/cubeswarm.rc @ONLY)
 target_sources(cubeswarm PRIVATE ${PROJECT_BINARY_DIR}/data/cubeswarm.rc ${icon})
 # windres reads the icon, which CMake's scan of the .rc's includes does not see.
@@ -83,10 +83,10 @@ execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/debian/c
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/debian/changelog)
 
-set(SWARM_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip)
-set(SWARM_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/windows-zip)
-add_custom_command(OUTPUT ${SWARM_WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -DSTAGE=${SWARM_WINDOWS_STAGE} -DZIP_FILE=${SWARM_WINDOWS_ZIP}
+set(CUBESWARM_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip)
+set(CUBESWARM_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/windows-zip)
+add_custom_command(OUTPUT ${CUBESWARM_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${CUBESWARM_WINDOWS_STAGE} -DZIP_FILE=${CUBESWARM_WINDOWS_ZIP}
           -DZIP=${ZIP} -DSTRIP=${CMAKE_STRIP} -DTIME=${zipTime}
           -DPROGRAM=$<TARGET_FILE:cubeswarm> -DREADME=${PROJECT_BINARY_DIR}/data/README.txt
           -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DFREEGLUT_COPYING=${freeglutCopying}
@@ -99,4 +99,4 @@ add_custom_command(OUTPUT ${SWARM_WINDOWS_ZIP}
           ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
   COMMENT "Making cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip"
   VERBATIM)
-add_custom_target(windows_zip ALL DEPENDS ${SWARM_WINDOWS_ZIP})
+add_custom_target(windows_zip ALL DEPENDS ${CUBESWARM_WINDOWS_ZIP})

@@ -8,7 +8,7 @@
 #pragma once
 
 // Names the folder of the exchange; without it the recorder does nothing.
-constexpr const char *frameFolderVariable = "SWARM_FRAME_FOLDER";
+constexpr const char *frameFolderVariable = "CUBESWARM_FRAME_FOLDER";
 
 // In that folder, the frame each buffer swap presents, read from the back
 // buffer just before the swap: a binary PPM (P6, 8 bits per channel, top row

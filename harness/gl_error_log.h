@@ -10,7 +10,7 @@
 #include "temporary_file.h"
 
 // Names the file the probe appends its log to.
-constexpr const char *glErrorLogVariable = "SWARM_GL_ERROR_LOG";
+constexpr const char *glErrorLogVariable = "CUBESWARM_GL_ERROR_LOG";
 // The log's first line, written at the first buffer swap: the probe is in place.
 constexpr const char *glErrorLogChecking = "checking\n";
 // Then one line for every OpenGL error seen, its code in hexadecimal.

@@ -10,7 +10,7 @@
 #include "temporary_file.h"
 
 // Names the file the recorder appends its log to.
-constexpr const char *placementLogVariable = "SWARM_PLACEMENT_LOG";
+constexpr const char *placementLogVariable = "CUBESWARM_PLACEMENT_LOG";
 // Each glTranslatef adds its x and y, exact; each buffer swap ends the line.
 constexpr const char *placementFormat = "%a %a ";
 

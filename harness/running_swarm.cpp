@@ -41,7 +41,7 @@ std::vector<std::string> inWinePrefix(const std::vector<std::string> &command) {
 } // namespace
 
 const SwarmExecutable &testedSwarm() {
-    static const SwarmExecutable tested{SWARM_EXECUTABLE, SWARM_EXECUTABLE_FOR_WINDOWS};
+    static const SwarmExecutable tested{CUBESWARM_EXECUTABLE, CUBESWARM_EXECUTABLE_FOR_WINDOWS};
     return tested;
 }
 

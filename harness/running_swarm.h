@@ -28,7 +28,7 @@ struct SwarmExecutable {
 
 // The cubeswarm the program tests run: this build's, or the one built for
 // another system or processor that the build was configured to test
-// (SWARM_FOREIGN_PROGRAM).
+// (CUBESWARM_FOREIGN_PROGRAM).
 const SwarmExecutable &testedSwarm();
 
 // Starts `executable` with the argument vector `args` on `display`, with the

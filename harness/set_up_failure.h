@@ -19,13 +19,13 @@ public:
     explicit SetUpFailure(const std::string &what) : std::runtime_error("set-up failed: " + what) {}
 };
 
-// SWARM_SETUP_SECONDS (harness/CMakeLists.txt), or CUBESWARM_SETUP_SECONDS
-// where everything starts slower, as under an emulator of another processor.
+// The build's CUBESWARM_SETUP_SECONDS (harness/CMakeLists.txt), or the one the
+// environment gives where everything starts slower, as under an emulator.
 inline std::chrono::seconds setUpLimit() {
     static const std::chrono::seconds limit = [] {
         const char *given = std::getenv("CUBESWARM_SETUP_SECONDS");
         if (given == nullptr) {
-            return std::chrono::seconds(SWARM_SETUP_SECONDS);
+            return std::chrono::seconds(CUBESWARM_SETUP_SECONDS);
         }
         char *end = nullptr;
         const long seconds = std::strtol(given, &end, 10);
@@ -48,8 +48,8 @@ inline std::string withinSetUpLimit() {
 // under an emulator a slow answer is told from a hang as it is natively.
 // With the usual limit it is `usual` itself.
 inline std::chrono::milliseconds lengthened(std::chrono::milliseconds usual) {
-    const auto raised = std::max(setUpLimit(), std::chrono::seconds(SWARM_SETUP_SECONDS));
-    return usual * raised.count() / SWARM_SETUP_SECONDS;
+    const auto raised = std::max(setUpLimit(), std::chrono::seconds(CUBESWARM_SETUP_SECONDS));
+    return usual * raised.count() / CUBESWARM_SETUP_SECONDS;
 }
 
 // A span as the failures name it: "10 s", or "500 ms" below whole seconds.

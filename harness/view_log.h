@@ -11,7 +11,7 @@
 #include "temporary_file.h"
 
 // Names the file the probe appends its log to.
-constexpr const char *viewLogVariable = "SWARM_VIEW_LOG";
+constexpr const char *viewLogVariable = "CUBESWARM_VIEW_LOG";
 // One line a frame: the viewport's width and height and the projection's
 // first two diagonal elements, exact.
 constexpr const char *viewLineFormat = "%d %d %a %a\n";

@@ -40,7 +40,7 @@ std::string runToEnd(const std::vector<std::string> &args) {
 }
 
 std::string controlField(const std::string &field) {
-    std::string value = runToEnd({DPKG_DEB, "--field", SWARM_PACKAGE, field});
+    std::string value = runToEnd({DPKG_DEB, "--field", CUBESWARM_PACKAGE, field});
     while (!value.empty() && value.back() == '\n') {
         value.pop_back();
     }
@@ -49,7 +49,7 @@ std::string controlField(const std::string &field) {
 
 class Package : public ::testing::Test {
 protected:
-    void SetUp() override { runToEnd({DPKG_DEB, "--extract", SWARM_PACKAGE, root.string()}); }
+    void SetUp() override { runToEnd({DPKG_DEB, "--extract", CUBESWARM_PACKAGE, root.string()}); }
 
     const TemporaryDirectory unpacked{"package"};
     const fs::path root{unpacked.path()};
@@ -67,9 +67,9 @@ TEST_F(Package, InstallsTheProgramAndItsDesktopFiles) {
                                fs::perms::group_read | fs::perms::others_read;
     for (const Installed &file : {
              Installed{"usr/bin/cubeswarm", executable},
-             Installed{"usr/share/applications/" SWARM_APP_ID ".desktop", readable},
-             Installed{"usr/share/icons/hicolor/scalable/apps/" SWARM_APP_ID ".svg", readable},
-             Installed{"usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml", readable},
+             Installed{"usr/share/applications/" CUBESWARM_APP_ID ".desktop", readable},
+             Installed{"usr/share/icons/hicolor/scalable/apps/" CUBESWARM_APP_ID ".svg", readable},
+             Installed{"usr/share/metainfo/" CUBESWARM_APP_ID ".metainfo.xml", readable},
              Installed{"usr/share/man/man6/cubeswarm.6.gz", readable},
              Installed{"usr/share/doc/cubeswarm/copyright", readable},
              Installed{"usr/share/doc/cubeswarm/changelog.Debian.gz", readable},
@@ -85,7 +85,7 @@ TEST_F(Package, NamesItsMaintainerDescriptionAndLibraries) {
     EXPECT_EQ(controlField("Package"), "cubeswarm");
     // A Debian revision of the upstream version.
     const std::string version = controlField("Version");
-    EXPECT_EQ(version.rfind(SWARM_UPSTREAM_VERSION "-", 0), 0U) << version;
+    EXPECT_EQ(version.rfind(CUBESWARM_UPSTREAM_VERSION "-", 0), 0U) << version;
     EXPECT_EQ(controlField("Section"), "x11");
     EXPECT_EQ(controlField("Priority"), "optional");
     EXPECT_NE(controlField("Maintainer"), "");
@@ -149,7 +149,7 @@ std::string iconOf(const fs::path &desktopEntry) {
 TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
     runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
 
-    std::ifstream file(root / "usr/share/metainfo/" SWARM_APP_ID ".metainfo.xml");
+    std::ifstream file(root / "usr/share/metainfo/" CUBESWARM_APP_ID ".metainfo.xml");
     ASSERT_TRUE(file.is_open()) << "no metadata named after the id";
     const std::string metadata{std::istreambuf_iterator<char>(file), {}};
 

@@ -6,8 +6,8 @@
 // still animate, must not have grown, must have raised no OpenGL error, and
 // must still quit on Escape.
 //
-// SWARM_SOAK_SECONDS sets the length of the run (20 s by default); a long soak
-// is best run directly: SWARM_SOAK_SECONDS=600 build/tests/soak_test
+// CUBESWARM_SOAK_SECONDS sets the length of the run (20 s by default); a long soak
+// is best run directly: CUBESWARM_SOAK_SECONDS=600 build/tests/soak_test
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -53,14 +53,14 @@ constexpr long growthAllowanceKiB = 512;
 // AddressSanitizer keeps freed blocks in its quarantine (up to 256 MiB) to
 // catch late uses, so in that build resident memory grows by design; growth is
 // checked in the plain build.
-#ifdef SWARM_SANITIZED
+#ifdef CUBESWARM_SANITIZED
 constexpr bool residentMemoryIsTheProgramsOwn = false;
 #else
 constexpr bool residentMemoryIsTheProgramsOwn = true;
 #endif
 
 std::chrono::seconds soakDuration() {
-    const char *setting = std::getenv("SWARM_SOAK_SECONDS");
+    const char *setting = std::getenv("CUBESWARM_SOAK_SECONDS");
     const long seconds = setting != nullptr ? std::strtol(setting, nullptr, 10) : 0;
     return std::chrono::seconds(seconds > 0 ? seconds : 20);
 }
