@@ -35,8 +35,10 @@ debian_install() {
     local tool=$1
     shift
     command -v "$tool" >/dev/null 2>&1 && return 0
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
+    # Waits for another apt holding the locks rather than fail.
+    apt-get -o DPkg::Lock::Timeout=600 update -q
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+        --no-install-recommends "$@"
 }
 
 # deb822 stanzas (*.sources) and classic lines (sources.list, *.list) of the
