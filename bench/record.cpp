@@ -135,7 +135,7 @@ json makeRecord(const Machine &machine, const Counter *counter, std::size_t lane
         if (!figure.countedBy.empty()) {
             entry["counted_by"] = figure.countedBy;
         }
-        entry["swarm"] = programFigures(figure.swarm);
+        entry["cubeswarm"] = programFigures(figure.cubeswarm);
         if (!figure.baseline.empty()) {
             entry["baseline"] = programFigures(figure.baseline);
         }
@@ -190,7 +190,7 @@ RecordComparison compareRecords(const json &previous, const std::vector<Figure> 
             continue;
         }
         for (const auto &[program, values] :
-             {std::pair{"swarm", &figure.swarm}, std::pair{"baseline", &figure.baseline}}) {
+             {std::pair{"cubeswarm", &figure.cubeswarm}, std::pair{"baseline", &figure.baseline}}) {
             if (values->empty() || !entry->contains(program)) {
                 continue;
             }
