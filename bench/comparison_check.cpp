@@ -118,4 +118,19 @@ TEST(RecordComparison, ARecordThatNamesNoCounterHasNoCountToCompare) {
     EXPECT_NE(comparison.countsNotCompared.find("no counter"), std::string::npos);
 }
 
+TEST(RecordComparison, ARecordWithoutTheProgramsFiguresHasNoCountToCompare) {
+    // As records were written while the benchmark named the program "swarm".
+    nlohmann::json older = recordOf("cachegrind", 400e3, 300);
+    for (auto &entry : older["figures"]) {
+        entry["swarm"] = entry["cubeswarm"];
+        entry.erase("cubeswarm");
+    }
+    const RecordComparison comparison =
+        compareRecords(older, runFigures("cachegrind", 800e3, 330), "cachegrind");
+    EXPECT_FALSE(comparison.largestExact.has_value());
+    EXPECT_FALSE(compares(comparison, "exact work"));
+    EXPECT_NE(comparison.countsNotCompared.find("no figure of cubeswarm's"), std::string::npos);
+    EXPECT_TRUE(compares(comparison, "frames per second"));
+}
+
 } // namespace
