@@ -155,6 +155,13 @@ debian_copy() {
         printf '%s\n' "$debian_deb822" >"$debian_copy_root/etc/apt/sources.list.d/debian.sources"
     [ -z "$debian_classic" ] || printf '%s\n' "$debian_classic" >"$debian_copy_root/etc/apt/sources.list"
     cp /etc/resolv.conf "$debian_copy_root/etc/resolv.conf"
+    # The host's trusted certificates, for npm: a network whose TLS goes
+    # through a proxy of its own is trusted through them, and a fresh root
+    # would trust only Debian's.
+    [ ! -f /etc/ssl/certs/ca-certificates.crt ] || {
+        mkdir -p "$debian_copy_root/etc/ssl"
+        cp /etc/ssl/certs/ca-certificates.crt "$debian_copy_root/etc/ssl/host-certificates.crt"
+    }
 }
 
 debian_clone() {
@@ -175,8 +182,11 @@ debian_inside() {
     mount --bind /dev/pts "$root/dev/pts"
     mount -t tmpfs shm "$root/dev/shm"
     mount -t tmpfs tmp "$root/tmp"
+    local certificates=()
+    [ ! -f "$root/etc/ssl/host-certificates.crt" ] ||
+        certificates=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt)
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${certificates[@]}" \
         /bin/sh -c "$command"
 }
 
