@@ -8,7 +8,6 @@
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <sys/wait.h>
 
 #include <algorithm>
