@@ -12,6 +12,10 @@
 // standard error, and on Windows, where a program with a window has no
 // console, in a message box too, which the user closes.
 void reportFailure(const std::string &line);
+// Called before GLUT's initialisation: leaves out of what GLUT reads from
+// the environment what another window system set there for its own programs
+// and means nothing on this one.
+void ignoreOtherSystemsSettings();
 // Called before GLUT's initialisation: from then on a lost connection to the
 // display and a fatal error of the window system end the program (endWith).
 void watchTheWindowSystem();
