@@ -34,7 +34,10 @@ test: build
 
 ## check     reuse, clang-format, clang-tidy, include-what-you-use, the distribution checks,
 ##           the sanitizer suite
+# It configures the build of a Windows program's tests too, which needs the
+# Windows build's tools.
 check: build
+	scripts/install-deps windows
 	JOBS=$(JOBS) scripts/check
 
 ## package   the Debian source and binary packages from debian/, in build/
