@@ -13,6 +13,7 @@
 (function () {
     const canvas = document.getElementById('canvas');
     const status = document.getElementById('status');
+    let running = false; // from the end of main on, until the program ends
     let ended = false;
 
     function say(text) {
@@ -21,8 +22,9 @@
         }
     }
 
+    // Events before main has run, and after the end, find no program.
     function call(name, ...values) {
-        if (ended) {
+        if (!running || ended) {
             return;
         }
         try {
@@ -57,7 +59,8 @@
         }
     }
     Module.postRun = [function () {
-        if (!ended) {
+        running = !ended;
+        if (running) {
             requestAnimationFrame(frame);
         }
     }];
