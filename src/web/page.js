@@ -36,7 +36,6 @@
         }
     }
 
-    Module.canvas = canvas;
     Module.thisProgram = 'cubeswarm';
     // The program writes only its one failure line on standard error.
     Module.printErr = function (line) {
