@@ -5,7 +5,7 @@
 # Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check check-arm64 windows test-windows package dist clean help
+.PHONY: all deps build run test check check-arm64 windows test-windows web run-web test-web package dist clean help
 
 ## all       the same as build
 all: build
@@ -34,10 +34,11 @@ test: build
 
 ## check     reuse, clang-format, clang-tidy, include-what-you-use, the distribution checks,
 ##           the sanitizer suite
-# It configures the build of a Windows program's tests too, which needs the
-# Windows build's tools.
+# It configures the builds of a Windows program's tests and of the web page
+# too, which need those builds' tools.
 check: build
 	scripts/install-deps windows
+	scripts/install-deps web
 	JOBS=$(JOBS) scripts/check
 
 ## package   the Debian source and binary packages from debian/, in build/
@@ -80,6 +81,20 @@ test-windows: windows deps
 	cmake --preset windows-program-tests
 	cmake --build --preset windows-program-tests -j $(JOBS)
 	ctest --preset windows-program-tests -j $(JOBS)
+
+## web       cubeswarm as a web page, built with Debian's emscripten:
+##           build-web/cubeswarm-<version>-web/index.html and its zip (scripts/build-web)
+web:
+	JOBS=$(JOBS) scripts/build-web
+
+## run-web   make web, then serve the page on 127.0.0.1 at a free port and open it
+##           in the default browser where there is a display (scripts/run-web)
+run-web: web
+	scripts/run-web
+
+## test-web  make web, then the model's suite in WebAssembly under node
+test-web: web
+	ctest --preset web -j $(JOBS)
 
 # Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
