@@ -4,9 +4,10 @@
 // --list prints "<browser> <case>" for every pair there is (CTest registers
 // each as Web<Browser>.<case>). Exits 0 only once the case has passed.
 import { browserNames, startBrowser } from './browsers.mjs';
+import { cases as lightingCases } from './lighting_test.mjs';
 import { cases as pageCases } from './page_test.mjs';
 
-const cases = { ...pageCases };
+const cases = { ...pageCases, ...lightingCases };
 // A case is a function, or { run, webgl, browsers } where it runs with WebGL
 // off or in some browsers only.
 const caseEntry = (name) => (typeof cases[name] === 'function' ? { run: cases[name] } : cases[name]);
