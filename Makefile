@@ -78,6 +78,17 @@ test-windows: windows deps
 	cmake --build --preset windows-program-tests -j $(JOBS)
 	ctest --preset windows-program-tests -j $(JOBS)
 
+## test-web  make web, then the model's suite under node (ctest --preset web) and the page's
+##           tests in Chromium and Firefox ESR, headless, with the native builds they compare
+##           with (ctest --preset browser-tests)
+.PHONY: test-web
+test-web: web
+	ctest --preset web -j $(JOBS)
+	scripts/install-deps web
+	cmake --preset browser-tests
+	cmake --build --preset browser-tests -j $(JOBS)
+	ctest --preset browser-tests -j $(JOBS)
+
 # Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
 # figure is compared with PREVIOUS, by default the record of the last run.

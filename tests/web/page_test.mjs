@@ -133,10 +133,10 @@ export const cases = {
         for (const key of keys) {
             await page.page.keyboard.press(key);
         }
-        assert.ok(await page.staysAround(600, 400, 500), 'the swarm left its target after the keys');
+        assert.equal(await page.exitStatus(), null, 'a key other than Escape ended it');
         const drawn = await page.framesDrawn();
         assert.ok(await eventually(async () => (await page.framesDrawn()) > drawn + 10), 'the page stopped drawing after the keys');
-        assert.equal(await page.exitStatus(), null, 'a key other than Escape ended it');
+        assert.ok(await page.staysAround(600, 400, 500), 'the swarm left its target after the keys');
         await page.pointAt(1000, 650);
         await gathered(page, 1000, 650, 'not following after the keys');
     },
