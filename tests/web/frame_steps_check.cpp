@@ -99,9 +99,9 @@ int main(int argc, char **argv) {
         advanceSwarm();
         if (frames[frame] != placementsOf(swarm)) {
             std::cout << "frame " << frame << " is not one step on from frame " << frame - 1
-                      << " (the first frame came after " << stepsBefore << " steps):\n  drawn:   "
-                      << shown(frames[frame]) << "\n  one step:" << shown(placementsOf(swarm))
-                      << "\n";
+                      << " (the first frame came after " << stepsBefore
+                      << " steps):\n  drawn:   " << shown(frames[frame])
+                      << "\n  one step:" << shown(placementsOf(swarm)) << "\n";
             return 1;
         }
     }
