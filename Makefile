@@ -5,7 +5,7 @@
 # Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check check-arm64 windows test-windows package dist clean help
+.PHONY: all deps build run test check check-arm64 windows test-windows web run-web test-web package dist clean help
 
 ## all       the same as build
 all: build
@@ -78,10 +78,19 @@ test-windows: windows deps
 	cmake --build --preset windows-program-tests -j $(JOBS)
 	ctest --preset windows-program-tests -j $(JOBS)
 
-## test-web  make web, then the model's suite under node (ctest --preset web) and the page's
-##           tests in Chromium and Firefox ESR, headless, with the native builds they compare
-##           with (ctest --preset browser-tests)
-.PHONY: test-web
+## web       cubeswarm as a web page, built with Debian's emscripten:
+##           build-web/cubeswarm-<version>-web/index.html and its zip (scripts/build-web)
+web:
+	JOBS=$(JOBS) scripts/build-web
+
+## run-web   make web, then serve the page on 127.0.0.1 at a free port and open it
+##           in the default browser where there is a display (scripts/run-web)
+run-web: web
+	scripts/run-web
+
+## test-web  make web, then the model's suite in WebAssembly under node (ctest --preset web)
+##           and the page's tests in Chromium and Firefox ESR, headless, with the native
+##           builds they compare with (ctest --preset browser-tests)
 test-web: web
 	ctest --preset web -j $(JOBS)
 	scripts/install-deps web

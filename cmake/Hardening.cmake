@@ -8,10 +8,16 @@
 # compiler's own defaults already choose one of its kind: a distribution's
 # -D_FORTIFY_SOURCE=3, or its -fno-stack-protector, stays the only one on the
 # command line, and nothing it gives comes twice.
+#
+# WebAssembly (emscripten) has none of the attacks these guard against: its
+# call stack and code are out of the program's memory and there is no ELF to
+# load; only the prefix maps apply there.
 include(CheckPIESupported)
 
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-check_pie_supported()
+if(NOT EMSCRIPTEN)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  check_pie_supported()
+endif()
 
 string(TOUPPER "${CMAKE_BUILD_TYPE}" buildType)
 set(builderCompileFlags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${buildType}}")
@@ -28,14 +34,14 @@ function(compiles_plainly variable test)
 endfunction()
 
 set(hardening)
-if(NOT builderCompileFlags MATCHES "-f(no-)?stack-protector")
+if(NOT EMSCRIPTEN AND NOT builderCompileFlags MATCHES "-f(no-)?stack-protector")
   compiles_plainly(unprotected
                    "defined(__SSP__) || defined(__SSP_STRONG__) || defined(__SSP_ALL__) || defined(__SSP_EXPLICIT__)")
   if(unprotected)
     list(APPEND hardening -fstack-protector-strong)
   endif()
 endif()
-if(NOT builderCompileFlags MATCHES "_FORTIFY_SOURCE")
+if(NOT EMSCRIPTEN AND NOT builderCompileFlags MATCHES "_FORTIFY_SOURCE")
   compiles_plainly(unfortified "defined(_FORTIFY_SOURCE) || !defined(__OPTIMIZE__)")
   if(unfortified)
     list(APPEND hardening -D_FORTIFY_SOURCE=2)
@@ -60,7 +66,7 @@ if(WIN32)
   # the 64-bit address space (high-entropy ASLR); no link time in the header.
   list(APPEND linkHardening LINKER:--nxcompat LINKER:--dynamicbase LINKER:--high-entropy-va
        LINKER:--no-insert-timestamp)
-else()
+elseif(NOT EMSCRIPTEN)
   if(NOT builderLinkFlags MATCHES "-z[, ]*(no)?relro")
     list(APPEND linkHardening LINKER:-z,relro)
   endif()

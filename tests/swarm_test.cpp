@@ -70,24 +70,39 @@ protected:
     void SetUp() override { swarm = SwarmState{}; }
 };
 
+// What is wrong with the record at load and after seeding: "" if nothing.
+std::string faultsAtLoad() {
+    const SwarmState zero{};
+    const bool zeroAtLoad = std::memcmp(&swarm, &zero, sizeof swarm) == 0;
+    seedSwarm();
+    bool positionsAtOrigin = swarm.phase == 0.0f;
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        positionsAtOrigin &= swarm.memberX[i] == 0.0f && swarm.memberY[i] == 0.0f;
+    }
+    return std::string(zeroAtLoad ? "" : "not zero at load; ") +
+           (positionsAtOrigin ? "" : "seeding moved the members");
+}
+
+#if GTEST_HAS_DEATH_TEST
 // Checked in a fresh process (a death test's child runs the binary anew), so
 // whatever ran before in this one does not matter.
 TEST(SwarmAtLoadDeathTest, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
     EXPECT_EXIT(
         {
-            const SwarmState zero{};
-            bool zeroAtLoad = std::memcmp(&swarm, &zero, sizeof swarm) == 0;
-            seedSwarm();
-            bool positionsAtOrigin = swarm.phase == 0.0f;
-            for (int i = 0; i < SWARM_SIZE; ++i) {
-                positionsAtOrigin &= swarm.memberX[i] == 0.0f && swarm.memberY[i] == 0.0f;
-            }
-            std::fprintf(stderr, "%s%s", zeroAtLoad ? "" : "not zero at load; ",
-                         positionsAtOrigin ? "" : "seeding moved the members");
-            std::exit(zeroAtLoad && positionsAtOrigin ? 0 : 1);
+            const std::string faults = faultsAtLoad();
+            std::fprintf(stderr, "%s", faults.c_str());
+            std::exit(faults.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "^$");
 }
+#else
+// WebAssembly starts no process of its own: the test's process, which the
+// suite starts for this case alone, is the fresh one (the shuffled run leaves
+// it out).
+TEST(SwarmAtLoad, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
+    EXPECT_EQ(faultsAtLoad(), "");
+}
+#endif
 
 TEST_F(SwarmModel, FirstAndSecondStepsPlaceMemberZeroAsTheLawSays) {
     advanceSwarm();

@@ -43,9 +43,10 @@ int main(int argc, char **argv) {
     if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTestTracker);
         std::atexit(failIfATestIsRunning);
-        // Windows' own C library (msvcrt), which mingw-w64 builds on, has no
-        // quick_exit, and so nothing that would end the process through it.
-#if !defined(__MINGW32__) || defined(_UCRT)
+        // Windows' own C library (msvcrt), which mingw-w64 builds on, and
+        // emscripten's have no quick_exit, and so nothing that would end the
+        // process through it.
+#if (!defined(__MINGW32__) || defined(_UCRT)) && !defined(__EMSCRIPTEN__)
         std::at_quick_exit(failIfATestIsRunning);
 #endif
     }

@@ -1,0 +1,55 @@
+# SPDX-FileCopyrightText: 2026 The cubeswarm developers
+# SPDX-License-Identifier: MIT
+# What makes the program a web page, and its release: cubeswarm-<version>-web/
+# holding index.html, the program with its WebAssembly inside so that it also
+# runs opened straight from disk (a file:// page may not fetch a .wasm), the
+# licence and the notice of emscripten's runtime and libraries, which are
+# built into it; and cubeswarm-<version>-web.zip of that folder, the same
+# bytes in any folder, on any day (web_zip.cmake).
+foreach(tool zip dpkg-parsechangelog)
+  string(MAKE_C_IDENTIFIER "${tool}" variable)
+  string(TOUPPER "${variable}" variable)
+  find_program(${variable} ${tool})
+  if(NOT ${variable})
+    message(FATAL_ERROR "The web build needs ${tool}: run scripts/install-deps web")
+  endif()
+endforeach()
+
+set(CUBESWARM_WEB_NAME cubeswarm-${PROJECT_VERSION}-web)
+set(CUBESWARM_WEB_FOLDER ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME})
+set(CUBESWARM_WEB_ZIP ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME}.zip)
+set(shell ${PROJECT_SOURCE_DIR}/src/web/index.html)
+set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
+                      RUNTIME_OUTPUT_DIRECTORY ${CUBESWARM_WEB_FOLDER} LINK_DEPENDS ${shell})
+# For browsers alone. The page is not minified: emscripten 3.1.6 calls its
+# HTML minifier wrongly and fails.
+target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1
+                    -sENVIRONMENT=web -sMINIFY_HTML=0)
+
+# Debian's copyright file of emscripten: its runtime's licences, and those of
+# the C and C++ libraries it links in (musl, libc++, libc++abi, compiler-rt).
+set(emscriptenCopyright /usr/share/doc/emscripten/copyright)
+if(NOT EXISTS ${emscriptenCopyright})
+  message(FATAL_ERROR "The web build's notices need ${emscriptenCopyright}: "
+                      "run scripts/install-deps web")
+endif()
+
+# Every entry has the time of the changelog's last entry, as the Debian
+# package's files have.
+execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/debian/changelog
+                        -S Timestamp
+                OUTPUT_VARIABLE zipTime OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/debian/changelog)
+
+add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DZIP_FILE=${CUBESWARM_WEB_ZIP}
+          -DZIP=${ZIP} -DTIME=${zipTime} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+          -DEMSCRIPTEN_COPYRIGHT=${emscriptenCopyright}
+          -P ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+  DEPENDS cubeswarm ${PROJECT_SOURCE_DIR}/LICENSE ${emscriptenCopyright}
+          ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+  COMMENT "Making ${CUBESWARM_WEB_NAME}.zip"
+  VERBATIM)
+add_custom_target(web_zip ALL DEPENDS ${CUBESWARM_WEB_ZIP})

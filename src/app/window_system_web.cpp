@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// The window system in a web browser: the window is the page's canvas and its
+// WebGL context (src/web). The browser may offer no WebGL, or take the
+// context away (a GPU reset, too many pages with one): each ends the program
+// with one line, which the page shows under the canvas and on the console.
+#include "window_system.h"
+
+#include <emscripten/html5.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "failure.h"
+
+// Standard error, which the page (page.js) shows as the program's failure.
+void reportFailure(const std::string &line) {
+    const std::string whole = line + '\n';
+    const ssize_t written = write(STDERR_FILENO, whole.data(), whole.size());
+    static_cast<void>(written); // nothing is left to do if even this fails
+}
+
+// A page has no connection to a display to lose.
+void watchTheWindowSystem() {}
+
+void watchTheWindow() {
+    if (emscripten_webgl_get_current_context() == 0) {
+        endWith("cubeswarm: this browser offers no WebGL");
+    }
+}
+
+void endIfTheWindowIsGone() {
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) != EM_FALSE) {
+        endWith("cubeswarm: the browser lost its WebGL context");
+    }
+}

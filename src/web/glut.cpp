@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// GLUT's subset on a web page: the callbacks the program registers, called
+// when the page (page.js) passes on the browser's events and frames. A frame
+// is one idle step and at most one display, so the animation advances once
+// per frame the browser draws, as a desktop's swap paced by its display does.
+#include <GL/freeglut.h>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include "page.h"
+
+namespace {
+
+constexpr const char *canvas = "#canvas"; // the page's canvas, as html5.h finds it
+
+struct Glut {
+    unsigned int displayMode;                     // GLUT_* flags for the next window
+    int width;                                    // the canvas's size, pixels
+    int height;                                   //
+    int pointerX;                                 // the pointer's last canvas pixel,
+    int pointerY;                                 // which key callbacks are given
+    bool redisplay;                               // a redraw has been requested
+    void (*display)();                            // the registered callbacks, or null
+    void (*reshape)(int, int);                    //
+    void (*keyboard)(unsigned char, int, int);    //
+    void (*special)(int, int, int);               //
+    void (*passiveMotion)(int, int);              //
+    void (*idle)();                               //
+} glut = {GLUT_RGB, 300, 300, 0, 0, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// A WebGL 1 context on the canvas as the display mode asks, current; false
+// where the browser offers none.
+bool makeContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = (glut.displayMode & GLUT_DEPTH) != 0 ? EM_TRUE : EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE; // a GLUT window is not multisampled unless asked
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(canvas, &attributes);
+    return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+} // namespace
+
+void glutInit(int * /*argc*/, char ** /*argv*/) {}
+
+void glutInitDisplayMode(unsigned int mode) { glut.displayMode = mode; }
+
+void glutInitWindowPosition(int /*x*/, int /*y*/) {}
+
+void glutInitWindowSize(int width, int height) {
+    glut.width = width;
+    glut.height = height;
+}
+
+int glutCreateWindow(const char *title) {
+    emscripten_set_window_title(title);
+    emscripten_set_canvas_element_size(canvas, glut.width, glut.height);
+    if (!makeContext()) {
+        return 0;
+    }
+    fixed_function::start();
+    return 1;
+}
+
+void glutDisplayFunc(void (*callback)()) { glut.display = callback; }
+
+void glutReshapeFunc(void (*callback)(int, int)) { glut.reshape = callback; }
+
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { glut.keyboard = callback; }
+
+void glutSpecialFunc(void (*callback)(int, int, int)) { glut.special = callback; }
+
+void glutPassiveMotionFunc(void (*callback)(int, int)) { glut.passiveMotion = callback; }
+
+void glutIdleFunc(void (*callback)()) { glut.idle = callback; }
+
+void glutInitErrorFunc(void (* /*callback*/)(const char *, va_list)) {}
+
+void glutMainLoop() {
+    if (glut.reshape != nullptr) {
+        glut.reshape(glut.width, glut.height);
+    }
+    glut.redisplay = true; // a new window is drawn once
+    // Back to the browser without returning from main, which would end the
+    // program; the page calls it from now on.
+    emscripten_unwind_to_js_event_loop();
+}
+
+void glutPostRedisplay() { glut.redisplay = true; }
+
+void glutSwapBuffers() {}
+
+EMSCRIPTEN_KEEPALIVE void cubeswarmFrame() {
+    if (glut.idle != nullptr) {
+        glut.idle();
+    }
+    if (glut.redisplay && glut.display != nullptr) {
+        glut.redisplay = false;
+        glut.display();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void cubeswarmPointerMoved(int x, int y) {
+    glut.pointerX = x;
+    glut.pointerY = y;
+    if (glut.passiveMotion != nullptr) {
+        glut.passiveMotion(x, y);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void cubeswarmKey(int key) {
+    if (glut.keyboard != nullptr) {
+        glut.keyboard(static_cast<unsigned char>(key), glut.pointerX, glut.pointerY);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void cubeswarmSpecialKey(int key) {
+    if (glut.special != nullptr) {
+        glut.special(key, glut.pointerX, glut.pointerY);
+    }
+}

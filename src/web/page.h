@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// What the page's script (page.js) calls in the program, as Module._<name>:
+// every call from the browser into it, so that the page alone decides what a
+// call that ends the program leaves behind.
+#pragma once
+
+extern "C" {
+// One frame: the idle callback, then the display callback if a redraw has been requested.
+void cubeswarmFrame();
+// The pointer moved over the canvas with no button held, or a touch moved over
+// it, to canvas pixel (x, y).
+void cubeswarmPointerMoved(int x, int y);
+// A key on GLUT's ordinary channel (its character code) or special one (GLUT_KEY_*).
+void cubeswarmKey(int key);
+void cubeswarmSpecialKey(int key);
+}

@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// The page's side of the program, run before it starts (emcc --pre-js): it
+// passes the browser's events and frames to the program's GLUT (glut.cpp,
+// page.h) and shows how the program ended. It uses only the Module object's
+// documented members, so that it works with any emscripten's runtime.
+//
+// Every call into the program goes through call(): a program that ends (exit
+// or _Exit) calls Module.onExit and then unwinds to here with an exception,
+// which belongs to the runtime and must not reach the console.
+'use strict';
+
+(function () {
+    const canvas = document.getElementById('canvas');
+    const status = document.getElementById('status');
+    let running = false; // from the end of main on, until the program ends
+    let ended = false;
+
+    function say(text) {
+        if (status !== null) {
+            status.textContent = text;
+        }
+    }
+
+    // Events before main has run, and after the end, find no program.
+    function call(name, ...values) {
+        if (!running || ended) {
+            return;
+        }
+        try {
+            Module[name](...values);
+        } catch (error) {
+            if (!ended) {
+                throw error;
+            }
+        }
+    }
+
+    Module.canvas = canvas;
+    Module.thisProgram = 'cubeswarm';
+    // The program writes only its one failure line on standard error.
+    Module.printErr = function (line) {
+        console.error(line);
+        say(line);
+    };
+    Module.onExit = function (code) {
+        ended = true;
+        document.body.dataset.exitStatus = String(code);
+        if (code === 0) {
+            say('cubeswarm has ended. Reload the page to start it again.');
+        }
+    };
+
+    // One frame of the program per frame the browser draws.
+    function frame() {
+        call('_cubeswarmFrame');
+        if (!ended) {
+            requestAnimationFrame(frame);
+        }
+    }
+    Module.postRun = [function () {
+        running = !ended;
+        if (running) {
+            requestAnimationFrame(frame);
+        }
+    }];
+
+    // The canvas pixel under a point of the page: the page may show the
+    // canvas smaller than it is.
+    function pointerAt(x, y) {
+        const box = canvas.getBoundingClientRect();
+        const column = Math.floor((x - box.left) * canvas.width / box.width);
+        const row = Math.floor((y - box.top) * canvas.height / box.height);
+        call('_cubeswarmPointerMoved', Math.min(Math.max(column, 0), canvas.width - 1),
+             Math.min(Math.max(row, 0), canvas.height - 1));
+    }
+    // Moving with a button held is a drag, which the program does not follow.
+    canvas.addEventListener('mousemove', function (event) {
+        if (event.buttons === 0) {
+            pointerAt(event.clientX, event.clientY);
+        }
+    });
+    // Touch has no hover: a finger on the canvas steers as the pointer does,
+    // and does not scroll or zoom the page.
+    function touched(event) {
+        event.preventDefault();
+        const touch = event.changedTouches[0];
+        pointerAt(touch.clientX, touch.clientY);
+    }
+    canvas.addEventListener('touchstart', touched, {passive: false});
+    canvas.addEventListener('touchmove', touched, {passive: false});
+
+    // GLUT's codes for the browser's named keys: its ordinary channel takes
+    // characters, its special one (GLUT_KEY_*) the rest.
+    const ordinaryKeys = {Backspace: 8, Tab: 9, Enter: 13, Escape: 27, Delete: 127};
+    const specialKeys = {
+        F1: 1, F2: 2, F3: 3, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8, F9: 9, F10: 10, F11: 11, F12: 12,
+        ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103,
+        PageUp: 104, PageDown: 105, Home: 106, End: 107, Insert: 108,
+    };
+    window.addEventListener('keydown', function (event) {
+        const key = event.key;
+        if (key.length === 1 && key.charCodeAt(0) < 256) {
+            call('_cubeswarmKey', key.charCodeAt(0));
+        } else if (key in ordinaryKeys) {
+            call('_cubeswarmKey', ordinaryKeys[key]);
+        } else if (key in specialKeys) {
+            call('_cubeswarmSpecialKey', specialKeys[key]);
+            // The arrows would scroll the page.
+            if (key.startsWith('Arrow')) {
+                event.preventDefault();
+            }
+        }
+    });
+})();
