@@ -18,9 +18,8 @@ namespace {
 constexpr int lightCount = 8;
 constexpr int modelviewDepth = 32;
 constexpr int projectionDepth = 2;
-constexpr int cubeVertices = 24;      // four corners of each of six faces
-constexpr int cubeIndices = 36;       // two triangles a face
-constexpr int vertexFloats = 6;       // position and normal
+constexpr int cubeVertices = 24; // four corners of each of six faces
+constexpr int cubeIndices = 36;  // two triangles a face
 constexpr GLuint positionLocation = 0;
 constexpr GLuint normalLocation = 1;
 
@@ -31,15 +30,16 @@ constexpr Matrix identity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 
 using Colour = GLfloat[4];
 
-// Where the shader takes the state.
+// The locations of the shader's uniforms, each named as in the shader.
 struct Uniforms {
-    GLint modelView;
-    GLint projection;
-    GLint lighting;
-    GLint normalizeNormals;
-    GLint sceneColour;
-    GLint shininess;
-    GLint lightPosition;
+    GLint modelView;        // the current modelview matrix, sent with each cube
+    GLint projection;       // the current projection matrix, sent as it changes
+    GLint lighting;         // GL_LIGHTING
+    GLint normalizeNormals; // GL_NORMALIZE
+    GLint sceneColour;      // emission plus ambient reflectance times the scene's ambient
+    GLint shininess;        // the material's specular exponent
+    GLint lightPosition;    // each light's eye-space position
+    // Each light's colours times the material's, zero for a light that is off.
     GLint ambientProduct;
     GLint diffuseProduct;
     GLint specularProduct;
@@ -47,28 +47,28 @@ struct Uniforms {
 
 // The pipeline's state, with OpenGL's initial values.
 struct State {
-    GLenum matrixMode;                         // the stack matrix calls act on
-    Matrix modelview[modelviewDepth];          // the modelview stack
-    int modelviewTop;                          // index of its current matrix
-    Matrix projection[projectionDepth];        // the projection stack
-    int projectionTop;                         // index of its current matrix
-    Colour materialAmbient;                    // the material all faces are lit with
-    Colour materialDiffuse;                    //
-    Colour materialSpecular;                   //
-    Colour materialEmission;                   //
-    GLfloat materialShininess;                 //
-    Colour lightModelAmbient;                  // the scene's ambient light
-    Colour lightAmbient[lightCount];           // each light's colours
-    Colour lightDiffuse[lightCount];           //
-    Colour lightSpecular[lightCount];          //
-    GLfloat lightPosition[lightCount][4];      // each light's position in eye space
-    bool lightEnabled[lightCount];             // GL_LIGHTi
-    bool lighting;                             // GL_LIGHTING
-    bool normalizeNormals;                     // GL_NORMALIZE
-    GLdouble cubeSize;                         // the edge the cube's buffer holds, 0 before one
-    GLuint cubeBuffer;                         // the cube's vertices, then its indices
-    GLuint cubeIndexBuffer;                    //
-    Uniforms uniforms;                         // the shader's uniforms
+    GLenum matrixMode;                    // the stack matrix calls act on
+    Matrix modelview[modelviewDepth];     // the modelview stack
+    int modelviewTop;                     // index of its current matrix
+    Matrix projection[projectionDepth];   // the projection stack
+    int projectionTop;                    // index of its current matrix
+    Colour materialAmbient;               // the material's ambient reflectance
+    Colour materialDiffuse;               // its diffuse reflectance; its alpha is the faces'
+    Colour materialSpecular;              // its specular reflectance
+    Colour materialEmission;              // the light it gives off itself
+    GLfloat materialShininess;            // its specular exponent
+    Colour lightModelAmbient;             // the scene's ambient light
+    Colour lightAmbient[lightCount];      // each light's ambient colour
+    Colour lightDiffuse[lightCount];      // each light's diffuse colour
+    Colour lightSpecular[lightCount];     // each light's specular colour
+    GLfloat lightPosition[lightCount][4]; // each light's position in eye space
+    bool lightEnabled[lightCount];        // GL_LIGHTi
+    bool lighting;                        // GL_LIGHTING
+    bool normalizeNormals;                // GL_NORMALIZE
+    GLdouble cubeSize;                    // the edge the cube's vertices have, 0 before any
+    GLuint positionBuffer;                // the cube's vertex positions
+    GLuint normalBuffer;                  // and their normals
+    Uniforms uniforms;                    // where the shader takes all this
 } state;
 
 const char *const vertexShader = R"(
@@ -179,8 +179,8 @@ void buildProgram() {
     u.specularProduct = ::glGetUniformLocation(program, "specularProduct");
 }
 
-// The cube's index buffer and its vertex buffer, bound to the attributes;
-// the vertices are filled in once the cube's size is known.
+// The cube's index buffer, and its buffers of positions and normals bound
+// to the attributes; they are filled in once the cube's size is known.
 void buildCube() {
     GLushort indices[cubeIndices];
     for (int face = 0; face < 6; ++face) {
@@ -189,38 +189,43 @@ void buildCube() {
             indices[face * 6 + i] = static_cast<GLushort>(face * 4 + corners[i]);
         }
     }
-    ::glGenBuffers(1, &state.cubeIndexBuffer);
-    ::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.cubeIndexBuffer);
+    GLuint buffers[3];
+    ::glGenBuffers(3, buffers);
+    ::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[0]);
     ::glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
-    ::glGenBuffers(1, &state.cubeBuffer);
-    ::glBindBuffer(GL_ARRAY_BUFFER, state.cubeBuffer);
-    constexpr GLsizei stride = vertexFloats * sizeof(GLfloat);
-    ::glVertexAttribPointer(positionLocation, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    ::glVertexAttribPointer(normalLocation, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void *>(3 * sizeof(GLfloat)));
+    state.positionBuffer = buffers[1];
+    state.normalBuffer = buffers[2];
+    ::glBindBuffer(GL_ARRAY_BUFFER, state.positionBuffer);
+    ::glVertexAttribPointer(positionLocation, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    ::glBindBuffer(GL_ARRAY_BUFFER, state.normalBuffer);
+    ::glVertexAttribPointer(normalLocation, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     ::glEnableVertexAttribArray(positionLocation);
     ::glEnableVertexAttribArray(normalLocation);
 }
 
-// The cube of edge `size` into its vertex buffer: for each axis and sign a
-// face, its normal along that axis, its corners at half the edge on it and
-// at each pair of signs on the other two axes, in order around the face.
+// The cube of edge `size` into its buffers: for each axis and sign a face,
+// its normal along that axis, its corners at half the edge on it and at each
+// pair of signs on the other two axes, in order around the face.
 void fillCube(GLdouble size) {
     const auto half = static_cast<GLfloat>(size / 2);
     const GLfloat around[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    GLfloat vertices[cubeVertices * vertexFloats] = {};
+    GLfloat positions[cubeVertices][3] = {};
+    GLfloat normals[cubeVertices][3] = {};
     for (int face = 0; face < 6; ++face) {
         const int axis = face / 2;
         const GLfloat sign = face % 2 == 0 ? 1.0f : -1.0f;
         for (int corner = 0; corner < 4; ++corner) {
-            GLfloat *vertex = &vertices[(face * 4 + corner) * vertexFloats];
-            vertex[axis] = sign * half;
-            vertex[(axis + 1) % 3] = around[corner][0] * half;
-            vertex[(axis + 2) % 3] = around[corner][1] * half;
-            vertex[3 + axis] = sign;
+            GLfloat(&position)[3] = positions[face * 4 + corner];
+            position[axis] = sign * half;
+            position[(axis + 1) % 3] = around[corner][0] * half;
+            position[(axis + 2) % 3] = around[corner][1] * half;
+            normals[face * 4 + corner][axis] = sign;
         }
     }
-    ::glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+    ::glBindBuffer(GL_ARRAY_BUFFER, state.positionBuffer);
+    ::glBufferData(GL_ARRAY_BUFFER, sizeof positions, positions, GL_STATIC_DRAW);
+    ::glBindBuffer(GL_ARRAY_BUFFER, state.normalBuffer);
+    ::glBufferData(GL_ARRAY_BUFFER, sizeof normals, normals, GL_STATIC_DRAW);
     state.cubeSize = size;
 }
 
@@ -239,7 +244,8 @@ void uploadLighting() {
     }
     GLfloat scene[4];
     for (int c = 0; c < 3; ++c) {
-        scene[c] = state.materialEmission[c] + state.materialAmbient[c] * state.lightModelAmbient[c];
+        scene[c] =
+            state.materialEmission[c] + state.materialAmbient[c] * state.lightModelAmbient[c];
     }
     scene[3] = state.materialDiffuse[3];
     const Uniforms &u = state.uniforms;
@@ -285,11 +291,7 @@ void multiplyBy(const Matrix &by) {
 }
 
 void translateBy(GLfloat x, GLfloat y, GLfloat z) {
-    Matrix by = identity;
-    by.m[12] = x;
-    by.m[13] = y;
-    by.m[14] = z;
-    multiplyBy(by);
+    multiplyBy({{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}});
 }
 
 // The eye-space position of the light at `position` given now.
@@ -459,6 +461,7 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     multiplyBy(by);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): GLU's own signature
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     const double f = 1.0 / std::tan(fovy / 2 * M_PI / 180.0);
     const double depth = zNear - zFar;
@@ -475,7 +478,8 @@ void glutSolidCube(GLdouble size) {
     if (size != state.cubeSize) {
         fillCube(size);
     }
-    ::glUniformMatrix4fv(state.uniforms.modelView, 1, GL_FALSE, state.modelview[state.modelviewTop].m);
+    ::glUniformMatrix4fv(state.uniforms.modelView, 1, GL_FALSE,
+                         state.modelview[state.modelviewTop].m);
     ::glDrawElements(GL_TRIANGLES, cubeIndices, GL_UNSIGNED_SHORT, nullptr);
 }
 

@@ -16,19 +16,21 @@ namespace {
 
 constexpr const char *canvas = "#canvas"; // the page's canvas, as html5.h finds it
 
+// GLUT's state: the next window's mode and the callbacks the program registered.
 struct Glut {
-    unsigned int displayMode;                     // GLUT_* flags for the next window
-    int width;                                    // the canvas's size, pixels
-    int height;                                   //
-    int pointerX;                                 // the pointer's last canvas pixel,
-    int pointerY;                                 // which key callbacks are given
-    bool redisplay;                               // a redraw has been requested
-    void (*display)();                            // the registered callbacks, or null
-    void (*reshape)(int, int);                    //
-    void (*keyboard)(unsigned char, int, int);    //
-    void (*special)(int, int, int);               //
-    void (*passiveMotion)(int, int);              //
-    void (*idle)();                               //
+    unsigned int displayMode; // GLUT_* flags for the next window
+    int width;                // the canvas's width, pixels
+    int height;               // and its height
+    int pointerX;             // the pointer's last canvas pixel,
+    int pointerY;             // which key callbacks are given
+    bool redisplay;           // a redraw has been requested
+    // The registered callbacks, each null until the program registers it.
+    void (*display)();                         // draws a frame
+    void (*reshape)(int, int);                 // takes the canvas's size
+    void (*keyboard)(unsigned char, int, int); // takes an ordinary key
+    void (*special)(int, int, int);            // takes a special key
+    void (*passiveMotion)(int, int);           // takes the pointer's movement
+    void (*idle)();                            // runs at the start of each frame
 } glut = {GLUT_RGB, 300, 300, 0, 0, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // A WebGL 1 context on the canvas as the display mode asks, current; false
@@ -44,7 +46,8 @@ bool makeContext() {
     attributes.minorVersion = 0;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(canvas, &attributes);
-    return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+    return context > 0 &&
+           emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
 } // namespace
