@@ -108,7 +108,7 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	build-release/bench/bench_checks --gtest_brief=1
-	build-release/bench/swarm_bench --previous $(PREVIOUS)
+	build-release/bench/cubeswarm_bench --previous $(PREVIOUS)
 
 ## help      this list
 help:

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The floor for swarm's frame rate: the same window, display mode, position,
+// The floor for cubeswarm's frame rate: the same window, display mode, position,
 // size and projection, but each frame only clears the colour and depth buffers
 // and swaps.
 #include <GL/gl.h>
@@ -21,7 +21,7 @@ void clearAndSwap() {
 int main(int argc, char **argv) {
     openWindow(argc, argv);
 
-    glutReshapeFunc(reshape); // swarm's own projection
+    glutReshapeFunc(reshape); // cubeswarm's own projection
     glutIdleFunc(glutPostRedisplay);
     glutDisplayFunc(clearAndSwap);
 

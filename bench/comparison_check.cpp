@@ -35,7 +35,7 @@ private:
 };
 
 // An exact count of both programs, and a timed figure, as one run made them.
-std::vector<Figure> runFigures(const std::string &counter, double swarmWork,
+std::vector<Figure> runFigures(const std::string &counter, double cubeswarmWork,
                                double framesPerSecond) {
     Figure work;
     work.key = "exact_instructions_per_frame_640x480";
@@ -44,12 +44,12 @@ std::vector<Figure> runFigures(const std::string &counter, double swarmWork,
     work.decimals = 1;
     work.exact = !counter.empty();
     work.countedBy = counter;
-    work.swarm = {swarmWork, swarmWork};
+    work.cubeswarm = {cubeswarmWork, cubeswarmWork};
     work.baseline = {100e3, 100e3};
     Figure rate;
     rate.key = "frames_per_second_640x480";
     rate.label = "frames per second, 640 × 480";
-    rate.swarm = {framesPerSecond};
+    rate.cubeswarm = {framesPerSecond};
     rate.baseline = {framesPerSecond};
     std::vector<Figure> figures = {rate};
     if (!counter.empty()) {
@@ -58,10 +58,10 @@ std::vector<Figure> runFigures(const std::string &counter, double swarmWork,
     return figures;
 }
 
-nlohmann::json recordOf(const std::string &counter, double swarmWork, double framesPerSecond) {
+nlohmann::json recordOf(const std::string &counter, double cubeswarmWork, double framesPerSecond) {
     const NamedCounter named(counter);
     return makeRecord(Machine{}, counter.empty() ? nullptr : &named, 1,
-                      runFigures(counter, swarmWork, framesPerSecond));
+                      runFigures(counter, cubeswarmWork, framesPerSecond));
 }
 
 bool compares(const RecordComparison &comparison, const std::string &figure) {
@@ -80,7 +80,7 @@ TEST(RecordComparison, SameCounterComparesCountsAndFindsTheLargestExactChange) {
             recordOf(counter, 400e3, 300), runFigures(counter, 402.4e3, 330), counter);
         EXPECT_TRUE(comparison.countsNotCompared.empty());
         ASSERT_TRUE(comparison.largestExact.has_value());
-        EXPECT_EQ(comparison.largestExact->program, "swarm");
+        EXPECT_EQ(comparison.largestExact->program, "cubeswarm");
         EXPECT_NEAR(comparison.largestExact->change, 0.006, 1e-12);
         EXPECT_EQ(comparison.largestExact->was, "400.0");
         EXPECT_TRUE(compares(comparison, "frames per second"));
@@ -116,6 +116,21 @@ TEST(RecordComparison, ARecordThatNamesNoCounterHasNoCountToCompare) {
         compareRecords(older, runFigures("kernel", 400e3, 300), "kernel");
     EXPECT_FALSE(comparison.largestExact.has_value());
     EXPECT_NE(comparison.countsNotCompared.find("no counter"), std::string::npos);
+}
+
+TEST(RecordComparison, ARecordWithoutTheProgramsFiguresHasNoCountToCompare) {
+    // As records were written while the benchmark named the program "swarm".
+    nlohmann::json older = recordOf("cachegrind", 400e3, 300);
+    for (auto &entry : older["figures"]) {
+        entry["swarm"] = entry["cubeswarm"];
+        entry.erase("cubeswarm");
+    }
+    const RecordComparison comparison =
+        compareRecords(older, runFigures("cachegrind", 800e3, 330), "cachegrind");
+    EXPECT_FALSE(comparison.largestExact.has_value());
+    EXPECT_FALSE(compares(comparison, "exact work"));
+    EXPECT_NE(comparison.countsNotCompared.find("no figure of cubeswarm's"), std::string::npos);
+    EXPECT_TRUE(compares(comparison, "frames per second"));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 std::string frameRateKey(WindowSize size) { return "frames_per_second_" + sizeKey(size); }
 
 const std::vector<const Program *> &bothPrograms() {
-    static const std::vector<const Program *> programs = {&swarmProgram(), &baselineProgram()};
+    static const std::vector<const Program *> programs = {&cubeswarmProgram(), &baselineProgram()};
     return programs;
 }
 
@@ -69,8 +69,8 @@ Figure newFigure(std::string key, std::string label, double shownUnit, int decim
 }
 
 void progress(const Figure &figure) {
-    std::fprintf(stderr, "%s: swarm %s, baseline %s\n", figure.label.c_str(),
-                 shown(figure, median(figure.swarm)).c_str(),
+    std::fprintf(stderr, "%s: cubeswarm %s, baseline %s\n", figure.label.c_str(),
+                 shown(figure, median(figure.cubeswarm)).c_str(),
                  figure.baseline.empty() ? "-" : shown(figure, median(figure.baseline)).c_str());
 }
 
@@ -108,7 +108,7 @@ Figure workPerFrame(Stage &stage, const Counter &counter, WindowSize size, Drawi
                           return countedRun(counter, lane, stage, *bothPrograms()[program], size,
                                             frames, drawing, Shaders::cached);
                       });
-    figure.swarm = costs[0];
+    figure.cubeswarm = costs[0];
     figure.baseline = costs[1];
     progress(figure);
     return figure;
@@ -133,14 +133,14 @@ Figure startUp(Stage &stage, const Counter &counter, Shaders shaders) {
     }
     const std::vector<double> counts = sideBySide(stage, jobs);
     for (std::size_t job = 0; job < counts.size(); ++job) {
-        (job % 2 == 0 ? figure.swarm : figure.baseline).push_back(counts[job]);
+        (job % 2 == 0 ? figure.cubeswarm : figure.baseline).push_back(counts[job]);
     }
     progress(figure);
     return figure;
 }
 
 // The instructions of one call of the model, with its calls into the maths
-// library; the motion step's against swarm's exact frame at the opening size.
+// library; the motion step's against cubeswarm's exact frame at the opening size.
 Figure modelCallWork(Stage &stage, const Counter &counter, ModelCall call,
                      const std::vector<Figure> &figures) {
     const bool advance = call == ModelCall::advanceSwarm;
@@ -148,19 +148,19 @@ Figure modelCallWork(Stage &stage, const Counter &counter, ModelCall call,
                               advance ? "advanceSwarm, instructions per call"
                                       : "seedSwarm, instructions per call",
                               1, 0, AgainstBaseline::none, &counter, true);
-    figure.swarm = marginalCosts(stage, 1, counter.plan().pairs, counter.plan().motionCalls,
-                                 [&](std::size_t, std::uint64_t calls, Lane &) {
-                                     return countModelCalls(counter, call, calls);
-                                 })[0];
+    figure.cubeswarm = marginalCosts(stage, 1, counter.plan().pairs, counter.plan().motionCalls,
+                                     [&](std::size_t, std::uint64_t calls, Lane &) {
+                                         return countModelCalls(counter, call, calls);
+                                     })[0];
     const Figure *frame = findFigure(figures, exactWorkKey(openingSize));
     figure.note = !advance ? "once, at start-up"
-                           : percent(median(figure.swarm) / median(frame->swarm), 3) +
-                                 " of swarm's exact frame at " + sizeLabel(openingSize);
+                           : percent(median(figure.cubeswarm) / median(frame->cubeswarm), 3) +
+                                 " of cubeswarm's exact frame at " + sizeLabel(openingSize);
     progress(figure);
     return figure;
 }
 
-// Timed turns in pairs (swarm, baseline, swarm, baseline ...) at every size,
+// Timed turns in pairs (cubeswarm, baseline, cubeswarm, baseline ...) at every size,
 // one at a time, after a warm-up pair that fills the shader cache for the
 // machine's own CPU.
 void timedTurns(Stage &stage, std::vector<Figure> &figures) {
@@ -183,13 +183,14 @@ void timedTurns(Stage &stage, std::vector<Figure> &figures) {
                                 "peak resident size, MiB, " + sizeLabel(size), 1, 1,
                                 AgainstBaseline::difference);
         for (int turn = 0; turn < timedPairsPerSize * 2; ++turn) {
-            const bool swarmTurn = turn % 2 == 0;
+            const bool cubeswarmTurn = turn % 2 == 0;
             const Turn measured =
                 timedTurn(stage.firstLane(), stage, *bothPrograms()[turn % 2], size);
-            (swarmTurn ? rate.swarm : rate.baseline).push_back(measured.framesPerSecond);
-            (swarmTurn ? time.swarm : time.baseline).push_back(measured.cpuSecondsPerFrame);
-            (swarmTurn ? peak.swarm : peak.baseline).push_back(measured.peakMebibytes);
-            (swarmTurn ? startup.swarm : startup.baseline).push_back(measured.startupMilliseconds);
+            (cubeswarmTurn ? rate.cubeswarm : rate.baseline).push_back(measured.framesPerSecond);
+            (cubeswarmTurn ? time.cubeswarm : time.baseline).push_back(measured.cpuSecondsPerFrame);
+            (cubeswarmTurn ? peak.cubeswarm : peak.baseline).push_back(measured.peakMebibytes);
+            (cubeswarmTurn ? startup.cubeswarm : startup.baseline)
+                .push_back(measured.startupMilliseconds);
         }
         progress(rate);
         rates.push_back(rate);
@@ -206,17 +207,17 @@ void timedTurns(Stage &stage, std::vector<Figure> &figures) {
 void timedModelCalls(std::vector<Figure> &figures) {
     std::fprintf(stderr, "motion step, timed\n");
     const ModelTimes times = timeModelCalls();
-    const double openingRate = median(findFigure(figures, frameRateKey(openingSize))->swarm);
+    const double openingRate = median(findFigure(figures, frameRateKey(openingSize))->cubeswarm);
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.0f fps", openingRate);
     Figure advance = newFigure("advance_swarm_nanoseconds", "advanceSwarm, ns per call", 1, 1,
                                AgainstBaseline::none);
-    advance.swarm = {times.advanceNanoseconds};
+    advance.cubeswarm = {times.advanceNanoseconds};
     advance.note =
         percent(times.advanceNanoseconds * openingRate / 1e9, 4) + " of a frame at " + rate;
     Figure seed =
         newFigure("seed_swarm_nanoseconds", "seedSwarm, ns per call", 1, 1, AgainstBaseline::none);
-    seed.swarm = {times.seedNanoseconds};
+    seed.cubeswarm = {times.seedNanoseconds};
     seed.note = "once, at start-up";
     figures.push_back(advance);
     figures.push_back(seed);

@@ -50,6 +50,18 @@ json settingsOf(const Counter *counter, std::size_t lanes) {
 
 std::string describeCounter(const std::string &name) { return name.empty() ? "no counter" : name; }
 
+// A record whose figures hold none of cubeswarm's, as those written while the
+// benchmark named the program "swarm" do, would set the baseline's counts
+// alone side by side, and the target would judge the program by them.
+bool holdsCubeswarmFigures(const json &figures) {
+    for (const auto &entry : figures) {
+        if (entry.is_object() && entry.contains("cubeswarm")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 double median(std::vector<double> values) {
@@ -135,7 +147,7 @@ json makeRecord(const Machine &machine, const Counter *counter, std::size_t lane
         if (!figure.countedBy.empty()) {
             entry["counted_by"] = figure.countedBy;
         }
-        entry["swarm"] = programFigures(figure.swarm);
+        entry["cubeswarm"] = programFigures(figure.cubeswarm);
         if (!figure.baseline.empty()) {
             entry["baseline"] = programFigures(figure.baseline);
         }
@@ -172,17 +184,21 @@ RecordComparison compareRecords(const json &previous, const std::vector<Figure> 
                                 const std::string &counter) {
     RecordComparison comparison;
     const std::string previousCounter = recordCounter(previous);
+    const json &before = previous.value("figures", json::object());
     if (counter.empty()) {
         comparison.countsNotCompared = "this run made no counts";
     } else if (previousCounter != counter) {
         comparison.countsNotCompared = "the previous record's counts were made by " +
                                        describeCounter(previousCounter) + ", this run's by " +
                                        counter + ": no count is compared";
+    } else if (!holdsCubeswarmFigures(before)) {
+        comparison.countsNotCompared =
+            "the previous record holds no figure of cubeswarm's: no count is compared";
     }
-    const json &before = previous.value("figures", json::object());
     for (const Figure &figure : figures) {
         const auto entry = before.find(figure.key);
-        if (entry == before.end() || !entry->is_object()) {
+        if (entry == before.end() || !entry->is_object() ||
+            (figure.exact && !comparison.countsNotCompared.empty())) {
             continue;
         }
         // A count only beside one from the same counter; what is timed or read, always.
@@ -190,7 +206,7 @@ RecordComparison compareRecords(const json &previous, const std::vector<Figure> 
             continue;
         }
         for (const auto &[program, values] :
-             {std::pair{"swarm", &figure.swarm}, std::pair{"baseline", &figure.baseline}}) {
+             {std::pair{"cubeswarm", &figure.cubeswarm}, std::pair{"baseline", &figure.baseline}}) {
             if (values->empty() || !entry->contains(program)) {
                 continue;
             }

@@ -20,11 +20,11 @@ struct WindowSize;
 
 // ---- A figure.
 
-// How the table sets swarm's figure against the baseline's.
+// How the table sets cubeswarm's figure against the baseline's.
 enum class AgainstBaseline {
     ratio,      // the median of the pair-by-pair ratios, with their range
     difference, // the difference of the medians
-    none,       // swarm's figure alone; `note` says what it is against
+    none,       // cubeswarm's figure alone; `note` says what it is against
 };
 
 struct Figure {
@@ -35,9 +35,9 @@ struct Figure {
     bool exact = false;    // an exact count: it must repeat, and is compared with the last record
     std::string countedBy; // the counter that made it; empty for what is timed or read
     AgainstBaseline against = AgainstBaseline::ratio;
-    std::vector<double> swarm;    // one value per pair, or per run
-    std::vector<double> baseline; // as many, or none
-    std::string note;             // for AgainstBaseline::none
+    std::vector<double> cubeswarm; // one value per pair, or per run
+    std::vector<double> baseline;  // as many, or none
+    std::string note;              // for AgainstBaseline::none
 };
 
 double median(std::vector<double> values);
@@ -77,7 +77,7 @@ std::string recordCounter(const nlohmann::json &record);
 
 struct FigureChange {
     std::string figure;  // its label
-    std::string program; // "swarm" or "baseline"
+    std::string program; // "cubeswarm" or "baseline"
     std::string was;     // the previous median, in the figure's shown unit
     std::string is;      // this run's
     double change = 0;   // as a fraction of the previous median

@@ -23,7 +23,7 @@ namespace {
 
 std::string motionLine() {
     return "motion step under " + percentLimit(motionShareLimit) +
-           " of swarm's exact work per frame at " + sizeLabel(openingSize);
+           " of cubeswarm's exact work per frame at " + sizeLabel(openingSize);
 }
 
 std::string repeatLine() { return "exact figures repeat within " + percentLimit(exactnessLimit); }
@@ -39,11 +39,11 @@ Judgement judged(bool met, const std::string &line) {
 std::string byCounter(const Counter &counter) { return " (counted by " + counter.name() + ")"; }
 
 Judgement motionShare(const std::vector<Figure> &figures, const Counter &counter) {
-    const double step = median(findFigure(figures, motionStepKey)->swarm);
+    const double step = median(findFigure(figures, motionStepKey)->cubeswarm);
     std::string shares;
     double judgedShare = 0;
     for (const WindowSize size : sizes) {
-        const double share = step / median(findFigure(figures, exactWorkKey(size))->swarm);
+        const double share = step / median(findFigure(figures, exactWorkKey(size))->cubeswarm);
         shares += (shares.empty() ? "" : ", ") + percent(share, 3) + " at " + sizeLabel(size);
         judgedShare = size == openingSize ? share : judgedShare;
     }
@@ -58,7 +58,7 @@ Judgement repeatability(const std::vector<Figure> &figures, const Counter &count
     std::string where;
     for (const Figure &figure : figures) {
         for (const auto &[program, values] :
-             {std::pair{"swarm", &figure.swarm}, std::pair{"baseline", &figure.baseline}}) {
+             {std::pair{"cubeswarm", &figure.cubeswarm}, std::pair{"baseline", &figure.baseline}}) {
             if (figure.exact && !values->empty() && spread(*values) >= widest) {
                 widest = spread(*values);
                 where = figure.label + ", " + program;
@@ -94,8 +94,8 @@ std::string againstBaseline(const Figure &figure) {
     switch (figure.against) {
     case AgainstBaseline::ratio: {
         std::vector<double> ratios;
-        for (size_t i = 0; i < figure.swarm.size() && i < figure.baseline.size(); ++i) {
-            ratios.push_back(figure.swarm[i] / figure.baseline[i]);
+        for (size_t i = 0; i < figure.cubeswarm.size() && i < figure.baseline.size(); ++i) {
+            ratios.push_back(figure.cubeswarm[i] / figure.baseline[i]);
         }
         const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
         const int decimals = figure.exact ? 4 : 2;
@@ -105,7 +105,7 @@ std::string againstBaseline(const Figure &figure) {
     }
     case AgainstBaseline::difference:
         std::snprintf(text, sizeof text, "%+.*f", figure.decimals,
-                      (median(figure.swarm) - median(figure.baseline)) / figure.shownUnit);
+                      (median(figure.cubeswarm) - median(figure.baseline)) / figure.shownUnit);
         return text;
     case AgainstBaseline::none:
         return figure.note;
@@ -203,12 +203,12 @@ void printMethod(const CounterChoice &counting, std::size_t lanes,
 }
 
 void printTable(const std::vector<Figure> &figures) {
-    std::printf("| measure | counted by | swarm | baseline | swarm against baseline |\n");
+    std::printf("| measure | counted by | cubeswarm | baseline | cubeswarm against baseline |\n");
     std::printf("|---|---|---:|---:|---:|\n");
     for (const Figure &figure : figures) {
         std::printf("| %s | %s | %s | %s | %s |\n", figure.label.c_str(),
                     figure.countedBy.empty() ? "-" : figure.countedBy.c_str(),
-                    shownValues(figure, figure.swarm).c_str(),
+                    shownValues(figure, figure.cubeswarm).c_str(),
                     shownValues(figure, figure.baseline).c_str(), againstBaseline(figure).c_str());
     }
 }

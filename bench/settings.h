@@ -42,7 +42,7 @@ struct RunLengths {
 // runs a program some 30 times slower and a start takes it seconds: its runs
 // are few and short, and go side by side, one per processor.
 struct CountingPlan {
-    int pairs;                         // pairs (swarm, baseline) per exact figure
+    int pairs;                         // pairs (cubeswarm, baseline) per exact figure
     RunLengths frames;                 // exact runs
     RunLengths framesAtSmallestSize;   // exact runs at sizes[0]
     RunLengths motionCalls;            // calls of the motion step or of seeding
@@ -78,6 +78,6 @@ constexpr std::chrono::seconds timedStartTimeout(20);
 constexpr int motionRepetitions = 5; // of motion_bench, for the time per call
 
 // Targets, as fractions.
-constexpr double motionShareLimit = 0.01; // of swarm's exact work per frame at the opening size
+constexpr double motionShareLimit = 0.01; // of cubeswarm's exact work per frame at the opening size
 constexpr double exactnessLimit = 0.001;  // of an exact figure's median, for every value
 constexpr double changeLimit = 0.005;     // of an exact figure, against the previous record

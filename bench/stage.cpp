@@ -128,8 +128,8 @@ double cpuSeconds(pid_t pid) {
 
 } // namespace
 
-const Program &swarmProgram() {
-    static const Program program = {testedSwarm().path, "swarm"};
+const Program &cubeswarmProgram() {
+    static const Program program = {testedSwarm().path, "cubeswarm"};
     return program;
 }
 

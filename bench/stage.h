@@ -36,10 +36,10 @@ struct Program {
     std::string path;
     std::string name;
 };
-const Program &swarmProgram();
+const Program &cubeswarmProgram();
 const Program &baselineProgram();
 // Both programs are started by this name, which becomes their window title.
-constexpr const char *startedAs = "swarm";
+constexpr const char *startedAs = "cubeswarm";
 
 // One X server, with the harness's screen (room for the largest size), and
 // the benchmark's connection to it, for one run at a time.

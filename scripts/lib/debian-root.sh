@@ -101,12 +101,21 @@ debian_emulator() {
 # a foreign root's package scripts; mmdebstrap runs them through the
 # emulator, which must be registered already.
 debian_root() {
-    local release=$1 arch=${2:-$(dpkg --print-architecture)}
+    local release=$1 arch=${2:-$(dpkg --print-architecture)} debian_lock
     debian_cached=$debian_cache/$release
     [ "$arch" = "$(dpkg --print-architecture)" ] || debian_cached=$debian_cached-$arch
     [ -d "$debian_cached" ] && return 0
     debian_sources "$release"
     mkdir -p "$debian_cache"
+    # One maker at a time: another script making the same root (CI runs checks
+    # side by side) holds the lock until the root is whole, and this one then
+    # takes it as it finds it.
+    exec {debian_lock}>"$debian_cached.lock"
+    flock "$debian_lock"
+    if [ -d "$debian_cached" ]; then
+        exec {debian_lock}>&-
+        return 0
+    fi
     rm -rf "$debian_cached.partial"
     if [ "$arch" = "$(dpkg --print-architecture)" ]; then
         echo "== debootstrap --variant=minbase $release from $debian_mirror into $debian_cached"
@@ -120,6 +129,7 @@ debian_root() {
         mmdebstrap --variant=minbase --arch="$arch" "$release" "$debian_cached.partial" "$debian_mirror"
     fi
     mv "$debian_cached.partial" "$debian_cached"
+    exec {debian_lock}>&-
 }
 
 # unshare ignores SIGTERM while it waits; killed, it takes its namespace's
@@ -145,6 +155,13 @@ debian_copy() {
         printf '%s\n' "$debian_deb822" >"$debian_copy_root/etc/apt/sources.list.d/debian.sources"
     [ -z "$debian_classic" ] || printf '%s\n' "$debian_classic" >"$debian_copy_root/etc/apt/sources.list"
     cp /etc/resolv.conf "$debian_copy_root/etc/resolv.conf"
+    # The host's trusted certificates, for npm: a network whose TLS goes
+    # through a proxy of its own is trusted through them, and a fresh root
+    # would trust only Debian's.
+    [ ! -f /etc/ssl/certs/ca-certificates.crt ] || {
+        mkdir -p "$debian_copy_root/etc/ssl"
+        cp /etc/ssl/certs/ca-certificates.crt "$debian_copy_root/etc/ssl/host-certificates.crt"
+    }
 }
 
 debian_clone() {
@@ -165,8 +182,11 @@ debian_inside() {
     mount --bind /dev/pts "$root/dev/pts"
     mount -t tmpfs shm "$root/dev/shm"
     mount -t tmpfs tmp "$root/tmp"
+    local certificates=()
+    [ ! -f "$root/etc/ssl/host-certificates.crt" ] ||
+        certificates=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt)
     chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${certificates[@]}" \
         /bin/sh -c "$command"
 }
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// Runs the real swarm executable and the baseline on private Xvfb servers and
+// Runs the real cubeswarm executable and the baseline on private Xvfb servers and
 // prints one table. The main figures are exact: the instructions one frame
 // costs each program with llvmpipe drawing in the calling thread, start-up to
 // the first frame, and the motion step per call, counted by the kernel's
@@ -10,7 +10,7 @@
 // its targets, writes a JSON record of the run under the build folder, and
 // shows the change of every figure against a previous record.
 //
-// Usage: swarm_bench [--previous RECORD]
+// Usage: cubeswarm_bench [--previous RECORD]
 // Exit status: 0 when every target is met, 2 when one is missed, 3 when no
 // counter could be had, so that no exact target was judged, 1 when the
 // benchmark itself could not run.
@@ -47,7 +47,7 @@ Options parseOptions(int argc, char **argv) {
         if (argument == "--previous" && i + 1 < argc) {
             options.previousPath = argv[++i];
         } else {
-            fail("usage: swarm_bench [--previous RECORD]");
+            fail("usage: cubeswarm_bench [--previous RECORD]");
         }
     }
     // Read now: the run may write its own record over it.
@@ -110,7 +110,7 @@ int main(int argc, char **argv) {
         std::printf("\nrecord: %s\n", BENCH_RECORD);
         return exitStatus(judgements, counter);
     } catch (const BenchFailure &failure) {
-        std::fprintf(stderr, "swarm_bench: %s\n", failure.what());
+        std::fprintf(stderr, "cubeswarm_bench: %s\n", failure.what());
         return EXIT_FAILURE;
     }
 }
