@@ -202,7 +202,8 @@ export const cases = {
         webgl: false,
         run: async ({ browser }) => {
             const page = await RunningPage.open(browser);
-            assert.equal(await eventually(() => page.exitStatus()), '1', 'no exit status 1 without WebGL');
+            assert.equal(await eventually(() => page.exitStatus()), '1',
+                         `no exit status 1 without WebGL; the console had ${JSON.stringify(page.messages)}`);
             assert.deepEqual(await page.statusLine(), { text: expectedNoWebGlLine, shown: true });
             await sleep(lengthened(500));
             assert.deepEqual(page.messages, [`error: ${expectedNoWebGlLine}`]);
