@@ -15,8 +15,8 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { faceColour, visibleFaces } from './faces.mjs';
 import { decodePng, decodePpm } from './png.mjs';
-import { eventually, setUpLimitMs } from './polling.mjs';
-import { startVirtualDisplay } from './virtual_display.mjs';
+import { eventually, setUpLimitMs } from '../../harness/web/polling.mjs';
+import { startVirtualDisplay } from '../../harness/web/virtual_display.mjs';
 
 // How far a face's colour may differ, per channel of 0..255, between the
 // desktop's Mesa (llvmpipe) and the browser's WebGL (SwiftShader, llvmpipe).

@@ -19,7 +19,7 @@ import {
     expectedTitle,
     expectedWidth,
 } from './expected.mjs';
-import { eventually, lengthened, throughout } from './polling.mjs';
+import { eventually, lengthened, throughout } from '../../harness/web/polling.mjs';
 import { RunningPage, coverageAround } from './running_page.mjs';
 import { swarmReach, targetOnCanvas } from './view.mjs';
 

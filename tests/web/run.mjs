@@ -3,7 +3,7 @@
 // Runs one browser test case: node run.mjs <browser> <case>; node run.mjs
 // --list prints "<browser> <case>" for every pair there is (CTest registers
 // each as Web<Browser>.<case>). Exits 0 only once the case has passed.
-import { browserNames, startBrowser } from './browsers.mjs';
+import { browserNames, startBrowser } from '../../harness/web/browsers.mjs';
 import { cases as lightingCases } from './lighting_test.mjs';
 import { cases as pageCases } from './page_test.mjs';
 

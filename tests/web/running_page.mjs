@@ -7,7 +7,7 @@ import { existsSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { expectedBackground, expectedHeight, expectedWidth } from './expected.mjs';
 import { decodePng } from './png.mjs';
-import { eventually, setUpLimitMs, throughout } from './polling.mjs';
+import { eventually, setUpLimitMs, throughout } from '../../harness/web/polling.mjs';
 import { swarmReach, targetOnCanvas } from './view.mjs';
 
 // The page the tests open: CUBESWARM_WEB_PAGE, an index.html, opened from disk.

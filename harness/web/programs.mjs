@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The programs the browser tests run, found on PATH or where an environment
-// variable names them; a missing one fails the test saying how to install it.
+// The programs the browser tests and the web benchmark run, found on PATH or
+// where an environment variable names them; a missing one fails the run saying
+// how to install it.
 import { accessSync, constants } from 'node:fs';
 import path from 'node:path';
 
@@ -21,7 +22,7 @@ export function requireProgram(program, variable, hint = 'web') {
         }
     }
     throw new Error(
-        `The browser tests need ${program}${given ? ` at ${given} (${variable})` : ` on PATH or in ${variable}`}: ` +
+        `cubeswarm's browser runs need ${program}${given ? ` at ${given} (${variable})` : ` on PATH or in ${variable}`}: ` +
             `run scripts/install-deps ${hint}`,
     );
 }

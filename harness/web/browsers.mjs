@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The browsers the page is tested in, Debian's own, driven by puppeteer-core
-// (installed by npm ci into the folder CUBESWARM_NODE_MODULES names): each
-// starts headless with a fresh profile and software WebGL, and with no WebGL
-// at all when asked.
+// The browsers the page is tested and measured in (tests/web, bench), Debian's
+// own, driven by puppeteer-core (installed by npm ci into the folder
+// CUBESWARM_NODE_MODULES names): each starts headless with a fresh profile and
+// software WebGL, and with no WebGL at all when asked.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -15,7 +15,7 @@ import { startVirtualDisplay } from './virtual_display.mjs';
 function puppeteer() {
     const modules = process.env.CUBESWARM_NODE_MODULES;
     if (!modules) {
-        throw new Error('CUBESWARM_NODE_MODULES names no folder: run the tests through ctest (make test-web)');
+        throw new Error('CUBESWARM_NODE_MODULES names no folder: run the tests through ctest (make test-web), or make bench');
     }
     return createRequire(path.join(modules, 'index.js'))('puppeteer-core');
 }
