@@ -8,9 +8,9 @@
 // Every call into the program goes through call(): a program that ends (exit
 // or _Exit) calls Module.onExit and then unwinds to here with an exception,
 // which belongs to the runtime and must not reach the console.
-'use strict';
-
 (function () {
+    'use strict';
+
     const canvas = document.getElementById('canvas');
     const status = document.getElementById('status');
     let running = false; // from the end of main on, until the program ends
@@ -36,7 +36,6 @@
         }
     }
 
-    Module.canvas = canvas;
     Module.thisProgram = 'cubeswarm';
     // The program writes only its one failure line on standard error.
     Module.printErr = function (line) {
