@@ -34,7 +34,11 @@ test: build
 
 ## check     reuse, clang-format, clang-tidy, include-what-you-use, the distribution checks,
 ##           the sanitizer suite
+# It configures the builds of a Windows program's tests and of the web page
+# too, which need those builds' tools.
 check: build
+	scripts/install-deps windows
+	scripts/install-deps web
 	JOBS=$(JOBS) scripts/check
 
 ## package   the Debian source and binary packages from debian/, in build/

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
-# What makes the program a Windows program, and its release: the icon and the
-# version information in the .exe, made from data/cubeswarm.svg and
-# project(); and cubeswarm-<version>-windows-x86_64.zip, the stripped program
+# What makes the program a Windows program, and its release: the icon, the
+# manifest and the version information in the .exe, made from
+# data/cubeswarm.svg and project(); and cubeswarm-<version>-windows-x86_64.zip, the stripped program
 # with a read-me for Windows users, its licence and the notices of everything
 # linked into it, gathered from Debian's packages and freeglut's source. The
 # zip is the same bytes in any folder, on any day (windows_zip.cmake).
@@ -44,15 +44,19 @@ add_custom_command(OUTPUT ${icon}
   COMMENT "Making the program's icon from data/cubeswarm.svg"
   VERBATIM)
 
-# The version information Explorer shows in the program's properties: the
-# copyright is the licence's own line.
+# The manifest (data/cubeswarm.manifest.in), and the version information
+# Explorer shows in the program's properties: the copyright is the licence's
+# own line.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE CUBESWARM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 set(CUBESWARM_ICON ${icon})
+set(CUBESWARM_MANIFEST ${PROJECT_BINARY_DIR}/data/cubeswarm.manifest)
+configure_file(data/cubeswarm.manifest.in ${CUBESWARM_MANIFEST} @ONLY)
 configure_file(data/cubeswarm.rc.in data/cubeswarm.rc @ONLY)
 target_sources(cubeswarm PRIVATE ${PROJECT_BINARY_DIR}/data/cubeswarm.rc ${icon})
-# windres reads the icon, which CMake's scan of the .rc's includes does not see.
+# windres reads the icon and the manifest, which CMake's scan of the .rc's
+# includes does not see.
 set_source_files_properties(${PROJECT_BINARY_DIR}/data/cubeswarm.rc PROPERTIES OBJECT_DEPENDS
-                            ${icon})
+                            "${icon};${CUBESWARM_MANIFEST}")
 
 # Plain text with Windows' line ends, which every Notepad shows as lines.
 configure_file(data/windows-readme.txt.in data/README.txt @ONLY NEWLINE_STYLE CRLF)

@@ -45,14 +45,3 @@ constexpr const char *expectedWindowDestroyedLine =
 inline std::string expectedGlutMessageStart(const std::string &programName = "cubeswarm") {
     return "freeglut (" + programName + "): ";
 }
-
-// What freeglut on Windows prints as it starts under wine, for a program that
-// Windows names `programName`: wine hands the program the DISPLAY that names
-// its X server, and freeglut, taking it for the name of a Windows display
-// device, finds none and warns. Windows itself sets no DISPLAY. Its C
-// library ends each line it writes with CR LF.
-inline std::string expectedWineDisplayWarning(const std::string &programName) {
-    return expectedGlutMessageStart(programName) +
-           "fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect\r\n"
-           "This is quite likely caused by a bad '-display' parameter\r\n";
-}

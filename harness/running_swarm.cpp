@@ -18,16 +18,6 @@ namespace {
 
 constexpr int fewestCubePixels = 20; // a few cubes' worth, at about 4.4 pixels a side
 
-// What the program printed on standard error that it would not print on its
-// own system: under wine, the DISPLAY warning freeglut on Windows gives.
-std::string ownStandardError(const SwarmExecutable &executable, const std::string &printed) {
-    if (!executable.forWindows) {
-        return printed;
-    }
-    const std::string warning = expectedWineDisplayWarning(windowsPathOf(executable.path));
-    return printed.rfind(warning, 0) == 0 ? printed.substr(warning.size()) : printed;
-}
-
 // `command` (wine, or its server) as the tests run wine: through
 // tests/run-in-wine-prefix, which sets wine's settings and its prefix, the
 // one the build made for the tests, and then becomes `command`, keeping its
@@ -89,18 +79,25 @@ std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
     // keyboard's focus: a program still ending in it from an earlier test
     // would take the keys meant for this one.
     ChildProcess(WINE_RUNNER, inWinePrefix({"wineserver", "--wait"})).waitForExit(setUpLimit());
-    std::vector<std::string> command = {"wine", executable.path};
-    if (!args.empty()) {
-        command.insert(command.end(), args.begin() + 1, args.end());
-    }
+    return startUnderWine(
+        display, executable.path,
+        args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end()), environment);
+}
+
+std::unique_ptr<ChildProcess> startUnderWine(const XDisplay &display, const std::string &path,
+                                             const std::vector<std::string> &args,
+                                             const std::vector<std::string> &environment) {
+    std::vector<std::string> entries = environment;
+    entries.push_back(display.environmentEntry());
+    std::vector<std::string> command = {"wine", path};
+    command.insert(command.end(), args.begin(), args.end());
     return std::make_unique<ChildProcess>(WINE_RUNNER, inWinePrefix(command), entries);
 }
 
 RunningSwarm::RunningSwarm(const XDisplay &display, const std::vector<std::string> &args,
                            const std::vector<std::string> &environment,
                            const SwarmExecutable &executable)
-    : executable_(executable), process_(startSwarm(display, args, environment, executable)),
-      x_(display.name()),
+    : process_(startSwarm(display, args, environment, executable)), x_(display.name()),
       window_(x_.waitForWindow(process_->pid(), setUpLimit(), executable.forWindows)) {}
 
 std::string RunningSwarm::noWindowReport() {
@@ -178,9 +175,8 @@ std::string RunningSwarm::quitWithEscape() {
     if (!process_->standardOutput().empty()) {
         problems += "printed \"" + process_->standardOutput() + "\"; ";
     }
-    const std::string printed = ownStandardError(executable_, process_->standardError());
-    if (!printed.empty()) {
-        problems += "printed on standard error \"" + printed + "\"; ";
+    if (!process_->standardError().empty()) {
+        problems += "printed on standard error \"" + process_->standardError() + "\"; ";
     }
     return problems;
 }

@@ -40,6 +40,14 @@ std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
                                          const std::vector<std::string> &args = {"cubeswarm"},
                                          const std::vector<std::string> &environment = {},
                                          const SwarmExecutable &executable = testedSwarm());
+// Starts the Windows program at `path` with the arguments `args` under wine,
+// in the wine prefix where the tested Windows program runs, and so on the
+// Windows desktop it shows its windows on, beside whatever runs there now,
+// on `display`, with the "NAME=value" entries of `environment` added; returns
+// at once.
+std::unique_ptr<ChildProcess> startUnderWine(const XDisplay &display, const std::string &path,
+                                             const std::vector<std::string> &args = {},
+                                             const std::vector<std::string> &environment = {});
 // The path by which a Windows program under wine knows the file at the
 // absolute `path`: on wine's drive Z:, which is the root of the file system.
 std::string windowsPathOf(const std::string &path);
@@ -98,14 +106,12 @@ public:
     // Points into the window, so that it has the keyboard without a window
     // manager, and presses Escape. Empty if the program then ends within 10 s
     // (lengthened as the set-up limit is) with exit status 0 and has printed
-    // nothing but what wine has a Windows program print; otherwise what went
-    // wrong.
+    // nothing; otherwise what went wrong.
     std::string quitWithEscape();
 
 private:
     bool gatheredIn(const Capture &capture, int pointerX, int pointerY) const;
 
-    SwarmExecutable executable_;
     std::unique_ptr<ChildProcess> process_;
     XClient x_;
     Window window_;

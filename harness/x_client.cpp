@@ -5,6 +5,7 @@
 #include "polling.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
@@ -12,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <initializer_list>
+#include <utility>
 
 #include "set_up_failure.h"
 
@@ -144,6 +146,60 @@ std::string XClient::title(Window window) {
         XFree(property.value);
     }
     return text;
+}
+
+std::string XClient::utf8Title(Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *value = nullptr;
+    std::string text;
+    if (XGetWindowProperty(connection_, window, XInternAtom(connection_, "_NET_WM_NAME", False), 0,
+                           1 << 20, False, XInternAtom(connection_, "UTF8_STRING", False), &type,
+                           &format, &count, &after, &value) == Success &&
+        value != nullptr) {
+        if (format == 8) {
+            text.assign(reinterpret_cast<const char *>(value), count);
+        }
+        XFree(value);
+    }
+    return text;
+}
+
+std::vector<IconPicture> XClient::icon(Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *value = nullptr;
+    std::vector<IconPicture> pictures;
+    if (XGetWindowProperty(connection_, window, XInternAtom(connection_, "_NET_WM_ICON", False), 0,
+                           1 << 22, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &value) != Success ||
+        value == nullptr) {
+        return pictures;
+    }
+    // Width, height, then the pixels, for each picture in turn; Xlib hands
+    // 32-bit items over as longs.
+    const auto *items = reinterpret_cast<const unsigned long *>(value);
+    for (unsigned long at = 0; format == 32 && at + 2 <= count;) {
+        IconPicture picture;
+        picture.width = static_cast<int>(items[at]);
+        picture.height = static_cast<int>(items[at + 1]);
+        const unsigned long size = items[at] * items[at + 1];
+        at += 2;
+        if (size > count - at) {
+            break;
+        }
+        for (unsigned long i = 0; i < size; ++i) {
+            picture.pixels.push_back(static_cast<std::uint32_t>(items[at + i]));
+        }
+        at += size;
+        pictures.push_back(std::move(picture));
+    }
+    XFree(value);
+    return pictures;
 }
 
 Window XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout, bool classed) {

@@ -27,6 +27,14 @@ struct Capture {
     }
 };
 
+// One picture of a window's icon, as _NET_WM_ICON holds it: row by row, each
+// pixel 0xAARRGGBB, its colour not multiplied by its alpha.
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct WindowGeometry {
     int x = 0; // position of the top-left corner on the screen
     int y = 0;
@@ -56,6 +64,12 @@ public:
     // Whether process `pid` has made a window, viewable or not, now.
     bool hasAnyWindowOf(pid_t pid);
     std::string title(Window window);
+    // The title as desktops show it, in UTF-8 (_NET_WM_NAME); empty if the
+    // window has none.
+    std::string utf8Title(Window window);
+    // The pictures of the window's icon, at each size it gives one
+    // (_NET_WM_ICON); none if it gives none.
+    std::vector<IconPicture> icon(Window window);
     WindowGeometry geometry(Window window);
     // The window's pixels; an empty capture if the window cannot be read.
     Capture capture(Window window);

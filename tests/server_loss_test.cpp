@@ -263,6 +263,11 @@ TEST_F(ServerLoss, SigpipeNeverEndsIt) {
     VirtualDisplay server;
     RunningSwarm swarm(server);
     ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+    // In view, so that every frame changes the picture: about the initial
+    // target the swarm shows only now and then, and on a busy machine it may
+    // stay out of view for longer than the picture is watched.
+    swarm.pointAt(600, 400);
+    ASSERT_TRUE(swarm.gathersAround(600, 400));
     ASSERT_EQ(::kill(swarm.process().pid(), SIGPIPE), 0);
     EXPECT_TRUE(swarm.keepsChanging()) << "the picture stopped changing after SIGPIPE";
     EXPECT_EQ(swarm.quitWithEscape(), "");

@@ -9,10 +9,19 @@
 #                    stripped, with neither symbols nor debugging information;
 #                    and with the release's time, not the build's, in its header.
 #   CHECK=resources  its resources (windres): the icon at every size Windows
-#                    shows, and the version information of the release.
+#                    shows, named as GLUT loads it for its window, and the
+#                    version information of the release.
+#   CHECK=manifest   the manifest, found as Windows' loader finds it, from the
+#                    PE headers through the resource directory, and read with
+#                    xmllint into SCRATCH: well-formed XML that declares, each
+#                    in its own namespace, UTF-8 as the ANSI code page,
+#                    per-monitor DPI awareness (the current form and the older
+#                    one), the supported Windows versions from 7 to 11, and
+#                    no elevation.
 # The release's time and version are debian/changelog's last entry.
-# usage: cmake -DCHECK=headers|resources -DPROGRAM=... -DOBJDUMP=... -DWINDRES=...
-#              -DDPKG_PARSECHANGELOG=... -DCHANGELOG=... -P windows_program.cmake
+# usage: cmake -DCHECK=headers|resources|manifest -DPROGRAM=... -DOBJDUMP=... -DWINDRES=...
+#              -DXMLLINT=... -DSCRATCH=... -DDPKG_PARSECHANGELOG=... -DCHANGELOG=...
+#              -P windows_program.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
@@ -41,10 +50,79 @@ endfunction()
 
 # The 32-bit little-endian number at <offset> of the program.
 function(read_word variable offset)
+  math(EXPR offset "${offset}")
   file(READ ${PROGRAM} bytes OFFSET ${offset} LIMIT 4 HEX)
   string(REGEX REPLACE "(..)(..)(..)(..)" "0x\\4\\3\\2\\1" word "${bytes}")
   math(EXPR word "${word}")
   set(${variable} ${word} PARENT_SCOPE)
+endfunction()
+
+# The 16-bit one.
+function(read_half variable offset)
+  math(EXPR offset "${offset}")
+  file(READ ${PROGRAM} bytes OFFSET ${offset} LIMIT 2 HEX)
+  string(REGEX REPLACE "(..)(..)" "0x\\2\\1" half "${bytes}")
+  math(EXPR half "${half}")
+  set(${variable} ${half} PARENT_SCOPE)
+endfunction()
+
+# The offset in the file of the image's relative virtual address <rva>, by
+# the section that holds it; -1 if none does.
+function(file_offset variable rva)
+  read_word(peOffset 60)
+  math(EXPR coff "${peOffset} + 4")
+  read_half(sections "${coff} + 2")
+  read_half(optionalSize "${coff} + 16")
+  math(EXPR section "${coff} + 20 + ${optionalSize}")
+  set(offset -1)
+  foreach(i RANGE 1 ${sections})
+    read_word(virtualSize "${section} + 8")
+    read_word(address "${section} + 12")
+    read_word(rawSize "${section} + 16")
+    read_word(raw "${section} + 20")
+    if(rawSize GREATER virtualSize)
+      set(virtualSize ${rawSize})
+    endif()
+    math(EXPR end "${address} + ${virtualSize}")
+    if(rva GREATER_EQUAL address AND rva LESS end)
+      math(EXPR offset "${rva} - ${address} + ${raw}")
+      break()
+    endif()
+    math(EXPR section "${section} + 40")
+  endforeach()
+  set(${variable} ${offset} PARENT_SCOPE)
+endfunction()
+
+# The entries of the resource directory at <directory> (a file offset) with
+# a numeric id, as "id:target", the target an offset from the resource
+# section's start <base>: of a directory, with 0x80000000 set, or of a data
+# entry.
+function(resource_entries variable base directory)
+  read_half(named "${directory} + 12")
+  read_half(numbered "${directory} + 14")
+  set(entries)
+  if(numbered GREATER 0)
+    math(EXPR first "${named}")
+    math(EXPR last "${named} + ${numbered} - 1")
+    foreach(i RANGE ${first} ${last})
+      math(EXPR entry "${directory} + 16 + ${i} * 8")
+      read_word(id ${entry})
+      read_word(target "${entry} + 4")
+      list(APPEND entries "${id}:${target}")
+    endforeach()
+  endif()
+  set(${variable} ${entries} PARENT_SCOPE)
+endfunction()
+
+# The target of entry <id> of a resource directory's <entries>, or "".
+function(resource_target variable entries id)
+  set(found "")
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^${id}:([0-9]+)$")
+      set(found ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${variable} "${found}" PARENT_SCOPE)
 endfunction()
 
 if(CHECK STREQUAL "headers")
@@ -129,6 +207,10 @@ elseif(CHECK STREQUAL "resources")
     string(APPEND failures
            "\n  ${groupCount} icon groups of sizes [${sizes}], not one of [${wantedSizes}]")
   endif()
+  # GLUT on Windows gives its window class the icon named GLUT_ICON.
+  if(NOT resources MATCHES "\n\"GLUT_ICON\" 14 /\\* RT_GROUP_ICON \\*/")
+    string(APPEND failures "\n  no icon group named GLUT_ICON")
+  endif()
 
   set(description "Ten lit green cubes weave about a point that follows the mouse pointer")
   changelog(Version packageVersion)
@@ -151,10 +233,111 @@ elseif(CHECK STREQUAL "resources")
       string(APPEND failures "\n  no ${line} in the version information")
     endif()
   endforeach()
+elseif(CHECK STREQUAL "manifest")
+  # The resource directory is the third of the optional header's data
+  # directories, which begin 112 bytes into a PE32+ header; its tree goes
+  # from type (RT_MANIFEST, 24) to id (1, the one Windows reads as it starts
+  # a program) to language, whose entry gives the data's place and size.
+  read_word(peOffset 60)
+  math(EXPR optional "${peOffset} + 24")
+  read_half(magic ${optional})
+  if(NOT magic EQUAL 0x20b)
+    message(FATAL_ERROR "${PROGRAM}: not a PE32+ image (optional header magic ${magic})")
+  endif()
+  read_word(resourceRva "${optional} + 112 + 2 * 8")
+  file_offset(base ${resourceRva})
+  set(rtManifest 24)
+  set(createProcessManifestId 1)
+  set(languages 0 1033) # neutral, and US English (0x409), as windres writes it
+  set(subdirectory 0x80000000)
+  set(manifest "")
+  resource_entries(types ${base} ${base})
+  resource_target(typeTarget "${types}" ${rtManifest})
+  if(typeTarget STREQUAL "" OR NOT typeTarget GREATER_EQUAL subdirectory)
+    string(APPEND failures "\n  no resources of type RT_MANIFEST (24)")
+  else()
+    math(EXPR idDirectory "${base} + (${typeTarget} & 0x7fffffff)")
+    resource_entries(ids ${base} ${idDirectory})
+    resource_target(idTarget "${ids}" ${createProcessManifestId})
+    if(idTarget STREQUAL "" OR NOT idTarget GREATER_EQUAL subdirectory)
+      string(APPEND failures "\n  no RT_MANIFEST of id 1 among [${ids}]")
+    else()
+      math(EXPR languageDirectory "${base} + (${idTarget} & 0x7fffffff)")
+      resource_entries(entries ${base} ${languageDirectory})
+      list(LENGTH entries count)
+      string(REGEX REPLACE ":[0-9]+$" "" language "${entries}")
+      if(NOT count EQUAL 1 OR NOT language IN_LIST languages)
+        string(APPEND failures "\n  the manifest in languages [${entries}], not once in one of"
+                               " [${languages}]")
+      else()
+        string(REGEX REPLACE "^[0-9]+:" "" dataEntry "${entries}")
+        read_word(dataRva "${base} + ${dataEntry}")
+        read_word(dataSize "${base} + ${dataEntry} + 4")
+        file_offset(dataOffset ${dataRva})
+        file(READ ${PROGRAM} manifest OFFSET ${dataOffset} LIMIT ${dataSize})
+      endif()
+    endif()
+  endif()
+
+  if(manifest)
+    file(MAKE_DIRECTORY ${SCRATCH})
+    set(xml ${SCRATCH}/manifest.xml)
+    file(WRITE ${xml} "${manifest}")
+    execute_process(COMMAND ${XMLLINT} --noout ${xml} RESULT_VARIABLE malformed
+                    ERROR_VARIABLE complaint)
+    if(malformed)
+      string(APPEND failures "\n  a manifest that is not well-formed XML:\n${complaint}")
+    else()
+      set(asmV1 urn:schemas-microsoft-com:asm.v1)
+      set(asmV3 urn:schemas-microsoft-com:asm.v3)
+      set(compatibility urn:schemas-microsoft-com:compatibility.v1)
+      set(settings2005 http://schemas.microsoft.com/SMI/2005/WindowsSettings)
+      set(settings2016 http://schemas.microsoft.com/SMI/2016/WindowsSettings)
+      set(settings2019 http://schemas.microsoft.com/SMI/2019/WindowsSettings)
+      set(windows asmV1:assembly/asmV3:application/asmV3:windowsSettings)
+      set(supported asmV1:assembly/compatibility:compatibility/compatibility:application)
+      set(privileges asmV1:assembly/asmV3:trustInfo/asmV3:security/asmV3:requestedPrivileges)
+      # Each path, its steps "namespace:name" with the namespace's variable
+      # above, and what it must give: an element's text, or an attribute's.
+      # dpiAwareness is a list of forms, of which Windows takes the first it
+      # knows; supportedOS's ids are those of Windows 10 and 11, 8.1, 8 and 7.
+      set(wanted
+          "asmV1:assembly/@manifestVersion=1.0"
+          "${windows}/settings2019:activeCodePage=UTF-8"
+          "${windows}/settings2016:dpiAwareness=PerMonitorV2, PerMonitor"
+          "${windows}/settings2005:dpiAware=true/pm"
+          "${supported}/compatibility:supportedOS[1]/@Id={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+          "${supported}/compatibility:supportedOS[2]/@Id={1f676c76-80e1-4239-95bb-83d0f6d0da78}"
+          "${supported}/compatibility:supportedOS[3]/@Id={4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"
+          "${supported}/compatibility:supportedOS[4]/@Id={35138b9a-5d96-4fbd-8e2d-a2440225f93a}"
+          "${privileges}/asmV3:requestedExecutionLevel/@level=asInvoker"
+          "${privileges}/asmV3:requestedExecutionLevel/@uiAccess=false")
+      foreach(pair IN LISTS wanted)
+        string(FIND "${pair}" "=" equals)
+        string(SUBSTRING "${pair}" 0 ${equals} path)
+        math(EXPR valueStart "${equals} + 1")
+        string(SUBSTRING "${pair}" ${valueStart} -1 value)
+        set(xpath "")
+        string(REPLACE "/" ";" steps "${path}")
+        foreach(step IN LISTS steps)
+          if(step MATCHES "^([A-Za-z0-9]+):([A-Za-z]+)(.*)$")
+            set(step "*[local-name()='${CMAKE_MATCH_2}' and namespace-uri()='${${CMAKE_MATCH_1}}']${CMAKE_MATCH_3}")
+          endif()
+          string(APPEND xpath "/${step}")
+        endforeach()
+        execute_process(COMMAND ${XMLLINT} --xpath "string(${xpath})" ${xml}
+                        OUTPUT_VARIABLE got ERROR_QUIET)
+        string(REGEX REPLACE "\n$" "" got "${got}") # xmllint ends it with a line feed
+        if(NOT got STREQUAL value)
+          string(APPEND failures "\n  ${path}: \"${got}\", not \"${value}\"")
+        endif()
+      endforeach()
+    endif()
+  endif()
 else()
-  message(FATAL_ERROR "CHECK is headers or resources, not \"${CHECK}\"")
+  message(FATAL_ERROR "CHECK is headers, resources or manifest, not \"${CHECK}\"")
 endif()
 
 if(failures)
-  message(FATAL_ERROR "${PROGRAM}:${failures}\n${headers}${resources}")
+  message(FATAL_ERROR "${PROGRAM}:${failures}\n${headers}${resources}${manifest}")
 endif()

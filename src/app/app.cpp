@@ -30,6 +30,7 @@ void endOnGlutError(const char *format, va_list arguments) {
 
 void openWindow(int &argc, char **argv) {
     programName = windowTitle(argc, argv);
+    ignoreOtherSystemsSettings();
     watchTheWindowSystem();
     glutInitErrorFunc(endOnGlutError);
     glutInit(&argc, argv);

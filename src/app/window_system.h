@@ -14,6 +14,10 @@
 // console, in a message box too, which the user closes; on a web page, under
 // the canvas and on the browser's console.
 void reportFailure(const std::string &line);
+// Called before GLUT's initialisation: leaves out of what GLUT reads from
+// the environment what another window system set there for its own programs
+// and means nothing on this one.
+void ignoreOtherSystemsSettings();
 // Called before GLUT's initialisation: from then on a lost connection to the
 // display and a fatal error of the window system end the program (endWith).
 void watchTheWindowSystem();

@@ -20,6 +20,9 @@ void reportFailure(const std::string &line) {
     static_cast<void>(written); // nothing is left to do if even this fails
 }
 
+// A page's GLUT reads nothing from the environment.
+void ignoreOtherSystemsSettings() {}
+
 // A page has no connection to a display to lose.
 void watchTheWindowSystem() {}
 

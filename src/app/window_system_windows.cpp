@@ -10,6 +10,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 void reportFailure(const std::string &line) {
@@ -18,6 +19,14 @@ void reportFailure(const std::string &line) {
     const int written = _write(2, whole.data(), static_cast<unsigned int>(whole.size()));
     static_cast<void>(written); // there may be no standard error at all
     MessageBoxA(nullptr, line.c_str(), "cubeswarm", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+void ignoreOtherSystemsSettings() {
+    // GLUT takes DISPLAY (getenv) for the name of a Windows display device,
+    // and warns that there is none by that name. Windows sets none; wine,
+    // MSYS2 and Cygwin shells, and X servers for Windows set one to name an X
+    // server. A -display on the command line is still GLUT's.
+    static_cast<void>(_putenv("DISPLAY=")); // should it fail, GLUT only warns
 }
 
 void watchTheWindowSystem() {}

@@ -65,6 +65,8 @@ void reportFailure(const std::string &line) {
     static_cast<void>(written); // nothing is left to do if even this fails
 }
 
+void ignoreOtherSystemsSettings() {}
+
 void watchTheWindowSystem() {
     // A write to an X connection the server has just closed then fails with
     // EPIPE, and the lost-connection handler reports it, instead of SIGPIPE
