@@ -92,21 +92,36 @@ web:
 run-web: web
 	scripts/run-web
 
-## test-web  make web, then the model's suite in WebAssembly under node
+## test-web  make web, then the model's suite in WebAssembly under node (ctest --preset web)
+##           and the page's tests in Chromium and Firefox ESR, headless, with the native
+##           builds they compare with (ctest --preset browser-tests)
 test-web: web
 	ctest --preset web -j $(JOBS)
+	scripts/install-deps web
+	cmake --preset browser-tests
+	cmake --build --preset browser-tests -j $(JOBS)
+	ctest --preset browser-tests -j $(JOBS)
 
 # Release build; runs cubeswarm against its baseline on a private Xvfb, prints one
 # table, checks the targets and writes build-release/bench/record.json. Each
 # figure is compared with PREVIOUS, by default the record of the last run.
+# Then the web page (make web) in headless Chromium on two processors, with the
+# browser tests' puppeteer-core: its own table, compared with the last run's
+# build-release/bench/web-record.json, which it then replaces.
 PREVIOUS ?= build-release/bench/record.json
+WEB_PAGE = build-web/cubeswarm-$(shell sed -n 's/^project.cubeswarm VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)-web/index.html
 .PHONY: bench
-## bench     the benchmark (release build); PREVIOUS=record.json to compare with
-bench: deps
+## bench     the benchmark (release build), then the web page's figures in headless Chromium;
+##           PREVIOUS=record.json to compare with
+bench: deps web
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	build-release/bench/bench_checks --gtest_brief=1
 	build-release/bench/cubeswarm_bench --previous $(PREVIOUS)
+	cmake --preset browser-tests
+	cmake --build --preset browser-tests --target browser_test_modules
+	taskset -c 0,1 env CUBESWARM_NODE_MODULES=$(CURDIR)/build-browser-tests/tests/web/node/node_modules \
+	    node bench/web_bench.mjs $(WEB_PAGE) build-release/bench/web-record.json
 
 ## help      this list
 help:

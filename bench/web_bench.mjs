@@ -1,0 +1,230 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// The web page's figures, as make bench runs them: frames per second and the
+// time from the start of loading to the first frame in headless Chromium,
+// with its software WebGL, on the processors this process may use (make
+// bench gives it two); and the page's bytes, raw and gzipped. Prints the
+// method and one table on standard output, progress on standard error, and
+// writes the record, beside the figures of the record it replaces.
+//
+// usage: node bench/web_bench.mjs PAGE RECORD   (CUBESWARM_NODE_MODULES names puppeteer-core's folder)
+import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { gzipSync } from 'node:zlib';
+import { startBrowser } from '../harness/web/browsers.mjs';
+import { eventually, setUpLimitMs } from '../harness/web/polling.mjs';
+
+const settings = {
+    browser: 'chromium',
+    viewport: { width: 1400, height: 1100 },
+    // Where the swarm centres on the view's axis, as the desktop benchmark points.
+    pointer: { x: 600, y: 400 },
+    startRuns: 5,
+    frameRuns: 3,
+    settleSeconds: 1,
+    countSeconds: 5,
+};
+const canvasWidth = 1280;
+const canvasHeight = 1024;
+
+// Runs in the page before its own scripts: the time of each frame's clear,
+// the page's one clear per frame, from the start of navigation; and how long
+// each animation frame callback takes on the page's thread (the program's
+// step and its calls to WebGL; the rasterising is the GPU process's).
+function recordFrameTimes() {
+    const times = [];
+    const work = [];
+    window.cubeswarmFrameTimes = times;
+    window.cubeswarmFrameWork = work;
+    const clear = WebGLRenderingContext.prototype.clear;
+    WebGLRenderingContext.prototype.clear = function (mask) {
+        times.push(performance.now());
+        return clear.call(this, mask);
+    };
+    const requestAnimationFrame = window.requestAnimationFrame;
+    window.requestAnimationFrame = (callback) =>
+        requestAnimationFrame((time) => {
+            const start = performance.now();
+            callback(time);
+            work.push(performance.now() - start);
+        });
+}
+
+async function openPage(browser, url) {
+    const page = await browser.newPage();
+    await page.setViewport(settings.viewport);
+    await page.evaluateOnNewDocument(recordFrameTimes);
+    await page.goto(url, { waitUntil: 'load', timeout: setUpLimitMs });
+    const drawn = await eventually(() => page.evaluate(() => window.cubeswarmFrameTimes.length > 0));
+    if (!drawn) {
+        throw new Error(`the page drew no frame within ${setUpLimitMs} ms`);
+    }
+    return page;
+}
+
+// Milliseconds from the start of navigation to the first frame's clear.
+async function timeToFirstFrame(browser, url) {
+    const page = await openPage(browser, url);
+    const ms = await page.evaluate(() => window.cubeswarmFrameTimes[0]);
+    await page.close();
+    return ms;
+}
+
+// Frames per second over the counting time, with the pointer over the canvas
+// and the swarm gathered in view, and the mean time of a frame's callback.
+async function framesPerSecond(browser, url) {
+    const page = await openPage(browser, url);
+    const box = await page.$eval('#canvas', (canvas) => {
+        const rect = canvas.getBoundingClientRect();
+        return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
+    });
+    await page.mouse.move(
+        box.left + ((settings.pointer.x + 0.5) * box.width) / canvasWidth,
+        box.top + ((settings.pointer.y + 0.5) * box.height) / canvasHeight,
+    );
+    await sleep(settings.settleSeconds * 1000);
+    const counted = await page.evaluate(
+        (ms) =>
+            new Promise((resolve) => {
+                const times = window.cubeswarmFrameTimes;
+                const work = window.cubeswarmFrameWork;
+                const first = times.length;
+                const firstWork = work.length;
+                const start = performance.now();
+                setTimeout(() => {
+                    const counted = work.slice(firstWork);
+                    resolve({
+                        frames: times.length - first,
+                        ms: performance.now() - start,
+                        workMs: counted.reduce((sum, ms) => sum + ms, 0) / counted.length,
+                    });
+                }, ms);
+            }),
+        settings.countSeconds * 1000,
+    );
+    await page.close();
+    return { rate: (counted.frames * 1000) / counted.ms, workMs: counted.workMs };
+}
+
+async function webglRenderer(browser) {
+    const page = await browser.newPage();
+    const renderer = await page.evaluate(() => {
+        const gl = document.createElement('canvas').getContext('webgl');
+        if (!gl) {
+            return 'none';
+        }
+        const info = gl.getExtension('WEBGL_debug_renderer_info');
+        return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+    });
+    await page.close();
+    return renderer;
+}
+
+function machine() {
+    const status = readFileSync('/proc/self/status', 'utf8');
+    const cpuinfo = readFileSync('/proc/cpuinfo', 'utf8');
+    const osRelease = readFileSync('/etc/os-release', 'utf8');
+    return {
+        cpu: /^model name\s*:\s*(.*)$/m.exec(cpuinfo)?.[1] ?? 'unknown',
+        processors_used: /^Cpus_allowed_list:\s*(.*)$/m.exec(status)?.[1] ?? 'unknown',
+        processors_online: os.cpus().length,
+        load_average: os.loadavg().map((load) => Number(load.toFixed(2))),
+        node: process.version,
+        kernel: `${os.type()} ${os.release()}`,
+        system: /^PRETTY_NAME="?([^"\n]*)"?$/m.exec(osRelease)?.[1] ?? 'unknown',
+    };
+}
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const figure = (label, decimals, values) => ({ label, decimals, median: median(values), values });
+const shown = (value, decimals) => value.toFixed(decimals);
+
+function printTable(figures, previous) {
+    console.log('| measure | cubeswarm web page | range | previous | change |');
+    console.log('|---|---:|---:|---:|---:|');
+    for (const [key, entry] of Object.entries(figures)) {
+        const range =
+            entry.values.length > 1
+                ? `${shown(Math.min(...entry.values), entry.decimals)} to ${shown(Math.max(...entry.values), entry.decimals)}`
+                : '';
+        const was = previous?.figures?.[key]?.median;
+        const percent = was ? ((entry.median - was) / was) * 100 : null;
+        const change = percent === null ? '' : `${percent >= 0 ? '+' : ''}${percent.toFixed(1)} %`;
+        console.log(
+            `| ${entry.label} | ${shown(entry.median, entry.decimals)} | ${range} | ` +
+                `${was === undefined ? '' : shown(was, entry.decimals)} | ${change} |`,
+        );
+    }
+}
+
+const [pagePath, recordPath] = process.argv.slice(2);
+if (!pagePath || !recordPath) {
+    console.error('usage: node bench/web_bench.mjs PAGE RECORD');
+    process.exit(2);
+}
+if (!existsSync(pagePath)) {
+    console.error(`web_bench: there is no page at ${pagePath}: make web builds it`);
+    process.exit(1);
+}
+const previous = existsSync(recordPath) ? JSON.parse(readFileSync(recordPath, 'utf8')) : null;
+const page = readFileSync(pagePath);
+const zipPath = `${path.dirname(pagePath)}.zip`;
+const url = pathToFileURL(path.resolve(pagePath)).href;
+
+const started = await startBrowser(settings.browser);
+let record;
+try {
+    const host = machine();
+    const browserVersion = await started.browser.version();
+    const renderer = await webglRenderer(started.browser);
+    const startTimes = [];
+    for (let run = 0; run < settings.startRuns; ++run) {
+        startTimes.push(await timeToFirstFrame(started.browser, url));
+        console.error(`web_bench: load to first frame, run ${run + 1}: ${startTimes.at(-1).toFixed(1)} ms`);
+    }
+    const rates = [];
+    const work = [];
+    for (let run = 0; run < settings.frameRuns; ++run) {
+        const counted = await framesPerSecond(started.browser, url);
+        rates.push(counted.rate);
+        work.push(counted.workMs);
+        console.error(
+            `web_bench: frames per second, run ${run + 1}: ${counted.rate.toFixed(1)}, ` +
+                `${counted.workMs.toFixed(3)} ms per frame callback`,
+        );
+    }
+    const figures = {
+        frames_per_second: figure('frames per second, 1280 × 1024 canvas', 1, rates),
+        frame_callback_ms: figure("page's thread per frame callback, ms", 3, work),
+        load_to_first_frame_ms: figure('start of loading to first frame, ms', 1, startTimes),
+        page_bytes_gzipped: figure('index.html, bytes gzipped (gzip -9)', 0, [gzipSync(page, { level: 9 }).length]),
+        page_bytes: figure('index.html, bytes', 0, [page.length]),
+        ...(existsSync(zipPath) ? { zip_bytes: figure('the zip, bytes', 0, [statSync(zipPath).size]) } : {}),
+    };
+    record = {
+        date: new Date().toISOString(),
+        machine: { ...host, browser: browserVersion, webgl_renderer: renderer },
+        settings,
+        figures,
+    };
+    console.log(
+        `\nThe web page (${path.basename(pagePath)} from disk) in ${browserVersion}, headless, WebGL on ` +
+            `${renderer}, on processors ${host.processors_used} of ${host.processors_online} ` +
+            `(load average ${host.load_average.join(', ')}): the first frame after the start of loading, ` +
+            `${settings.startRuns} fresh pages; frames per second counted for ${settings.countSeconds} s ` +
+            `after ${settings.settleSeconds} s with the pointer at (${settings.pointer.x}, ${settings.pointer.y}), ` +
+            `${settings.frameRuns} fresh pages. Medians with their range.\n`,
+    );
+    printTable(figures, previous);
+} finally {
+    await started.close();
+}
+writeFileSync(recordPath, `${JSON.stringify(record, null, 2)}\n`);
+console.log(`\nweb record: ${recordPath}`);

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// Waiting by polling, with bounds generous enough for a busy machine.
+import { setTimeout as sleep } from 'node:timers/promises';
+
+// How long a browser, a server or a page may take to come up, unless
+// CUBESWARM_SETUP_SECONDS gives longer (as the desktop harness reads it).
+const setUpSeconds = Math.max(20, Number(process.env.CUBESWARM_SETUP_SECONDS) || 0);
+export const setUpLimitMs = setUpSeconds * 1000;
+// `ms` lengthened as the set-up limit is.
+export const lengthened = (ms) => (ms * setUpSeconds) / 20;
+
+// Resolves to the first truthy value `probe` gives within `timeoutMs`
+// (lengthened), polling every `everyMs`; to the last value seen otherwise.
+export async function eventually(probe, timeoutMs = 10000, everyMs = 50) {
+    const end = Date.now() + lengthened(timeoutMs);
+    let value;
+    do {
+        value = await probe();
+        if (value) {
+            return value;
+        }
+        await sleep(everyMs);
+    } while (Date.now() < end);
+    return value;
+}
+
+// True if `probe` holds at every poll for `spanMs`.
+export async function throughout(probe, spanMs, everyMs = 0) {
+    const end = Date.now() + spanMs;
+    do {
+        if (!(await probe())) {
+            return false;
+        }
+        await sleep(everyMs);
+    } while (Date.now() < end);
+    return true;
+}
