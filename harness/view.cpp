@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double eyeDistance = 50.0; // from the eye to the swarm's plane
-
 // Window pixels per world unit in the swarm's plane, for a window `height`
 // pixels high (at the opening size 512 / (50 tan 35 degrees) = 14.62).
 double pixelsPerUnit(int height) { return height / 2.0 * viewCotangent() / eyeDistance; }
@@ -22,12 +20,11 @@ WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
 }
 
 WindowPoint targetOnWindow(int pointerX, int pointerY, int width, int height) {
-    return worldToWindow(0.1 * pointerX - 60.0, 40.0 - 0.1 * pointerY, width, height);
+    return worldToWindow(pointerFrameOriginX + pointerFrameScale * pointerX,
+                         pointerFrameOriginY - pointerFrameScale * pointerY, width, height);
 }
 
 double swarmReach(int height) {
-    const double memberReach = 18.0;
-    const double cubeReach = 0.26;
     return (memberReach + cubeReach) * pixelsPerUnit(height) * eyeDistance /
                (eyeDistance - cubeReach) +
            2.0;

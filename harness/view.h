@@ -8,6 +8,15 @@
 
 #include "expected.h"
 
+// The view's facts, each stated once for the tests of every build (the
+// browser tests read them from here too).
+constexpr double eyeDistance = 50.0;          // from the eye to the swarm's plane
+constexpr double pointerFrameScale = 0.1;     // world units per pointer pixel
+constexpr double pointerFrameOriginX = -60.0; // world x of the pointer frame's origin
+constexpr double pointerFrameOriginY = 40.0;  // world y of that origin (the frame grows down)
+constexpr double memberReach = 18.0;          // the farthest a member strays from the target
+constexpr double cubeReach = 0.26;            // how far a tilted cube of edge 0.3 reaches
+
 // A position on a window, in pixels from its top-left corner.
 struct WindowPoint {
     double x;

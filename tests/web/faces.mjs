@@ -7,7 +7,7 @@
 // colour a picture of the frame shows at the middle of each face that faces
 // the eye and that no other cube may cover.
 import { expectedFieldOfView } from './expected.mjs';
-import { eyeDistance } from './view.mjs';
+import { cubeReach, eyeDistance } from './view.mjs';
 
 const halfEdge = 0.15;
 // How far from the middle of a face its pixels are read, in pixels, and how
@@ -51,7 +51,7 @@ export function visibleFaces(state) {
     });
     const centres = state.members.map((member) => project([member.x, member.y, -eyeDistance]));
     // A tilted cube reaches sqrt(3) half edges from its middle.
-    const cubeRadius = ((Math.sqrt(3) * halfEdge * cotangent * height) / 2 / (eyeDistance - 0.26)) + 1;
+    const cubeRadius = ((Math.sqrt(3) * halfEdge * cotangent * height) / 2 / (eyeDistance - cubeReach)) + 1;
     const faces = [];
     state.members.forEach((member, index) => {
         const turn = times(times(rotation(0, member.tiltX), rotation(1, member.tiltY)), rotation(2, member.tiltZ));
