@@ -6,14 +6,9 @@
 # licence and the notice of emscripten's runtime and libraries, which are
 # built into it; and cubeswarm-<version>-web.zip of that folder, the same
 # bytes in any folder, on any day (web_zip.cmake).
-foreach(tool zip dpkg-parsechangelog)
-  string(MAKE_C_IDENTIFIER "${tool}" variable)
-  string(TOUPPER "${variable}" variable)
-  find_program(${variable} ${tool})
-  if(NOT ${variable})
-    message(FATAL_ERROR "The web build needs ${tool}: run scripts/install-deps web")
-  endif()
-endforeach()
+include(cmake/RequireProgram.cmake)
+require_program(ZIP zip FOR "the web build" HINT " web")
+require_program(DPKG_PARSECHANGELOG dpkg-parsechangelog FOR "the web build" HINT " web")
 
 set(CUBESWARM_WEB_NAME cubeswarm-${PROJECT_VERSION}-web)
 set(CUBESWARM_WEB_FOLDER ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME})

@@ -8,14 +8,11 @@
 # zip is the same bytes in any folder, on any day (windows_zip.cmake).
 enable_language(RC)
 
-foreach(tool rsvg-convert icotool zip dpkg-parsechangelog)
-  string(MAKE_C_IDENTIFIER "${tool}" variable)
-  string(TOUPPER "${variable}" variable)
-  find_program(${variable} ${tool})
-  if(NOT ${variable})
-    message(FATAL_ERROR "The Windows build needs ${tool}: run scripts/install-deps windows")
-  endif()
-endforeach()
+include(cmake/RequireProgram.cmake)
+require_program(RSVG_CONVERT rsvg-convert FOR "the Windows build" HINT " windows")
+require_program(ICOTOOL icotool FOR "the Windows build" HINT " windows")
+require_program(ZIP zip FOR "the Windows build" HINT " windows")
+require_program(DPKG_PARSECHANGELOG dpkg-parsechangelog FOR "the Windows build" HINT " windows")
 
 # Windows picks from the icon the size nearest each place it shows it: 16 to
 # 48 pixels in lists and the task bar, 256 in large views, stored as PNG as
