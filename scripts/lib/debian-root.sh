@@ -92,6 +92,9 @@ debian_emulator() {
     fi
     debian_install update-binfmts binfmt-support
     debian_install qemu-"$cpu"-static qemu-user-static
+        # The package registers its formats with systemd-binfmt, which does not
+    # run where systemd does not; binfmt-support's database then lacks it.
+    update-binfmts --display qemu-"$cpu" >/dev/null 2>&1 || update-binfmts --import qemu-"$cpu"
     [ -e /proc/sys/fs/binfmt_misc/qemu-"$cpu" ] || update-binfmts --enable qemu-"$cpu"
     grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-"$cpu"
 }
