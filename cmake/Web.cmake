@@ -31,12 +31,8 @@ endif()
 
 # Every entry has the time of the changelog's last entry, as the Debian
 # package's files have.
-execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/debian/changelog
-                        -S Timestamp
-                OUTPUT_VARIABLE zipTime OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/debian/changelog)
+include(cmake/Changelog.cmake)
+changelog_field(zipTime Timestamp)
 
 add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DZIP_FILE=${CUBESWARM_WEB_ZIP}

@@ -77,12 +77,8 @@ endforeach()
 
 # Every entry has the time of the changelog's last entry, as the Debian
 # package's files have.
-execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/debian/changelog
-                        -S Timestamp
-                OUTPUT_VARIABLE zipTime OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/debian/changelog)
+include(cmake/Changelog.cmake)
+changelog_field(zipTime Timestamp)
 
 set(CUBESWARM_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip)
 set(CUBESWARM_WINDOWS_STAGE ${PROJECT_BINARY_DIR}/windows-zip)
