@@ -24,6 +24,9 @@
 #   debian_run COMMAND            runs the shell COMMAND in the copy, in a clean
 #                                 environment with no display; returns its status
 
+# shellcheck source=scripts/lib/apt-lists.sh
+. "$(dirname "${BASH_SOURCE[0]}")/apt-lists.sh"
+
 debian_cache=${XDG_CACHE_HOME:-$HOME/.cache}/cubeswarm/debian
 # shellcheck source=/dev/null disable=SC2154 # os-release sets VERSION_CODENAME
 debian_host=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -35,8 +38,8 @@ debian_install() {
     local tool=$1
     shift
     command -v "$tool" >/dev/null 2>&1 && return 0
-    # Waits for another apt holding the locks rather than fail.
-    apt-get -o DPkg::Lock::Timeout=600 update -q
+        # Waits for another apt holding the locks rather than fail.
+    apt_update
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
         --no-install-recommends "$@"
 }
