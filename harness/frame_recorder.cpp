@@ -5,15 +5,14 @@
 // holds the program until the script asks for the next one (frame_record.h).
 // It restores the pixel-pack state it touches, so the program draws as it does
 // without the recorder.
-#include <GL/gl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "back_buffer_picture.h"
 #include "frame_record.h"
 #include "swap_hook.h"
 
@@ -48,35 +47,6 @@ void stopRecording(Exchange &exchange) {
     exchange = Exchange{};
 }
 
-// The back buffer as a PPM picture, its rows turned top first.
-bool writeFrame(const std::string &path) {
-    GLint viewport[4] = {};
-    GLint readBuffer = GL_BACK;
-    GLint packAlignment = 4;
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    const int width = viewport[2];
-    const int height = viewport[3];
-    const auto row = static_cast<size_t>(width) * 3;
-    std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    glReadBuffer(static_cast<GLenum>(readBuffer));
-
-    std::FILE *file = std::fopen(path.c_str(), "wbe");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fprintf(file, "P6\n%d %d\n255\n", width, height) > 0;
-    for (int y = height - 1; written && y >= 0; --y) {
-        written = std::fwrite(&pixels[row * static_cast<size_t>(y)], 1, row, file) == row;
-    }
-    return std::fclose(file) == 0 && written;
-}
-
 // Says the frame is out, then waits for the line that asks for the next.
 bool handOver(const Exchange &exchange) {
     const std::string number = std::to_string(exchange.frames) + "\n";
@@ -104,7 +74,7 @@ void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
     ++exchange.frames;
     char name[64];
     std::snprintf(name, sizeof name, frameFileFormat, exchange.frames);
-    const bool written = writeFrame(exchange.folder + "/" + name);
+    const bool written = writeBackBufferPicture(exchange.folder + "/" + name);
     present(display, drawable);
     if (!written || !handOver(exchange)) {
         stopRecording(exchange);

@@ -9,8 +9,8 @@
 #include <GL/glut.h>
 
 #include <cstdio>
-#include <vector>
 
+#include "harness/back_buffer_picture.h"
 #include "lighting_scene.h"
 
 // The binary is linked with --wrap=glutSwapBuffers; the linker gives the
@@ -24,18 +24,7 @@ bool written = false;
 extern "C" {
 void __real_glutSwapBuffers();
 void __wrap_glutSwapBuffers() {
-    std::vector<unsigned char> rows(static_cast<size_t>(sceneWidth) * sceneHeight * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, sceneWidth, sceneHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    if (std::FILE *picture = std::fopen(picturePath, "wb")) {
-        std::fprintf(picture, "P6\n%d %d\n255\n", sceneWidth, sceneHeight);
-        const size_t row = static_cast<size_t>(sceneWidth) * 3;
-        for (int y = sceneHeight - 1; y >= 0; --y) { // OpenGL's rows go upwards
-            std::fwrite(rows.data() + static_cast<size_t>(y) * row, 1, row, picture);
-        }
-        written = std::fclose(picture) == 0;
-    }
+    written = writeBackBufferPicture(picturePath);
     __real_glutSwapBuffers();
 }
 }
