@@ -10,7 +10,6 @@
 // Exits 0 if they follow the model; otherwise prints where they part and
 // exits 1.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
