@@ -37,7 +37,11 @@ TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
     const Window window = swarm.window();
     ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
     EXPECT_EQ(x.title(window), "cubeswarm-under-openbox");
-    EXPECT_EQ(x.windowManagerState(window), NormalState);
+    // The manager sets WM_STATE once it manages the window, which may be just
+    // after the window is viewable.
+    EXPECT_TRUE(
+        waitUntil([&] { return x.windowManagerState(window) == NormalState; }, lengthened(10s)))
+        << "WM_STATE is " << x.windowManagerState(window) << ", not NormalState";
 
     const Window frame = x.topLevel(window);
     ASSERT_NE(frame, window) << "the window was not reparented: no window manager at work";
