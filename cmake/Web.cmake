@@ -6,7 +6,6 @@
 # licence and the notice of emscripten's runtime and libraries, which are
 # built into it; and cubeswarm-<version>-web.zip of that folder, the same
 # bytes in any folder, on any day (web_zip.cmake).
-include(cmake/RequireProgram.cmake)
 require_program(ZIP zip FOR "the web build" HINT " web")
 require_program(DPKG_PARSECHANGELOG dpkg-parsechangelog FOR "the web build" HINT " web")
 

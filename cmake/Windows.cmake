@@ -8,7 +8,6 @@
 # zip is the same bytes in any folder, on any day (windows_zip.cmake).
 enable_language(RC)
 
-include(cmake/RequireProgram.cmake)
 require_program(RSVG_CONVERT rsvg-convert FOR "the Windows build" HINT " windows")
 require_program(ICOTOOL icotool FOR "the Windows build" HINT " windows")
 require_program(ZIP zip FOR "the Windows build" HINT " windows")
