@@ -12,9 +12,17 @@ require_program(DPKG_PARSECHANGELOG dpkg-parsechangelog FOR "the web build" HINT
 set(CUBESWARM_WEB_NAME cubeswarm-${PROJECT_VERSION}-web)
 set(CUBESWARM_WEB_FOLDER ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME})
 set(CUBESWARM_WEB_ZIP ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME}.zip)
-set(shell ${PROJECT_SOURCE_DIR}/src/web/index.html)
+set(shell ${PROJECT_BINARY_DIR}/web/index.html)
+configure_file(src/web/index.html ${shell} @ONLY)
 set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${CUBESWARM_WEB_FOLDER} LINK_DEPENDS ${shell})
+# The linker lists every object and library member it takes (--trace), into
+# cubeswarm-link-trace.txt, from which the release's bill of materials names
+# what is built into the page.
+set(CUBESWARM_WEB_LINK_TRACE ${PROJECT_BINARY_DIR}/cubeswarm-link-trace.txt)
+target_link_options(cubeswarm PRIVATE -Wl,--trace)
+set_target_properties(cubeswarm PROPERTIES RULE_LAUNCH_LINK
+                      "${PROJECT_SOURCE_DIR}/cmake/link-output-to ${CUBESWARM_WEB_LINK_TRACE}")
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
 # HTML minifier wrongly and fails.
 target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1

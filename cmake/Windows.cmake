@@ -96,3 +96,7 @@ add_custom_command(OUTPUT ${CUBESWARM_WINDOWS_ZIP}
   COMMENT "Making cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${CUBESWARM_WINDOWS_ZIP})
+
+# The linker's map names every archive member linked in, from which the
+# release's bill of materials names what is built into the .exe.
+target_link_options(cubeswarm PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/cubeswarm.map)
