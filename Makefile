@@ -5,7 +5,7 @@
 # Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check check-arm64 windows test-windows web run-web test-web package dist clean help
+.PHONY: all deps build run test check check-arm64 windows test-windows web run-web test-web package dist release clean help
 
 ## all       the same as build
 all: build
@@ -50,6 +50,14 @@ package: deps
 ## dist      the committed tree but debian/ as build/cubeswarm-<version>.tar.gz
 dist: build
 	cmake --build --preset dev --target dist
+
+## release   every download of the last commit, its SHA256SUMS, bill of materials and notes,
+##           checked, in build-release/cubeswarm-<version>/ (scripts/release; root or sudo);
+##           scripts/check-release makes it again in a fresh Debian 12 root and compares
+release: deps
+	scripts/install-deps windows
+	scripts/install-deps web
+	JOBS=$(JOBS) scripts/release
 
 ## clean     remove every build folder
 # The folders are the presets' binaryDir entries.
