@@ -8,7 +8,7 @@
 # scripts/bill-of-materials.mjs reads. A package of another architecture is
 # asked for as NAME:ARCHITECTURE.
 package_dependencies() {
-    deb=$1
+    local deb=$1 architecture qualifier alternatives name fields copyright licence
     architecture=$(dpkg-deb -f "$deb" Architecture)
     qualifier=""
     [ "$architecture" = all ] || [ "$architecture" = "$(dpkg --print-architecture)" ] ||

@@ -108,11 +108,12 @@ const cases = {
         const debs = named(/\.deb$/);
         if (!debs.length) return ['no Debian package'];
         return debs.flatMap((deb) => {
-            const depends = text('dpkg-deb', ['-f', path.join(folder, deb), 'Depends'])
-                .split(/[,|]/).map((item) => item.replace(/\(.*\)|:any/g, '').trim()).filter(Boolean);
+            // Of alternatives, one is enough.
+            const depends = text('dpkg-deb', ['-f', path.join(folder, deb), 'Depends']).split(',')
+                .map((group) => group.split('|').map((item) => item.replace(/\([^)]*\)|:any/g, '').trim()));
             const listed = new Set((download(deb)?.components ?? []).map((part) => part.name));
-            return [...new Set(depends)].filter((name) => !listed.has(name))
-                .map((name) => `${deb} depends on ${name}, which the bill of materials leaves out`);
+            return depends.filter((group) => !group.some((name) => listed.has(name)))
+                .map((group) => `${deb} depends on ${group.join(' | ')}, which the bill of materials leaves out`);
         });
     },
     'Version.AgreesInEveryFileNameAndDownload': () => {
@@ -162,7 +163,7 @@ const cases = {
             expect('the bill of materials\' subject', subject.name === 'cubeswarm' ? subject.version : subject.name);
             for (const entry of bom().components) expect(`the bill of materials' ${entry.name}`, entry.version);
             for (const notes of named(/-release-notes\.txt$/)) {
-                expect(notes, /^cubeswarm (\S+)/.exec(readFileSync(path.join(folder, notes), 'utf8'))?.[1]);
+                expect(notes, /^cubeswarm ([^\s,]+)/.exec(readFileSync(path.join(folder, notes), 'utf8'))?.[1]);
             }
         } finally {
             rmSync(scratch, { recursive: true, force: true });
