@@ -28,7 +28,7 @@ release_notes() {
     {
         echo "cubeswarm $version, $(dpkg-parsechangelog -S Date)"
         echo
-        dpkg-parsechangelog -S Changes | tail -n +3 | sed 's/^ //; s/^\.$//'
+        dpkg-parsechangelog -S Changes | sed '1,/^\.$/d; s/^\.$//'
     } >"$folder/cubeswarm-$version-release-notes.txt"
 }
 
