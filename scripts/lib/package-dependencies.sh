@@ -7,8 +7,9 @@
 # all its files (Files: *), tab-separated, one a line, sorted; what
 # scripts/bill-of-materials.mjs reads. A package of another architecture is
 # asked for as NAME:ARCHITECTURE.
+# shellcheck disable=SC3043 # dash, the roots' sh, has local
 package_dependencies() {
-    local deb=$1 architecture qualifier alternatives name fields copyright licence
+    local deb="$1" architecture qualifier alternatives name fields copyright licence
     architecture=$(dpkg-deb -f "$deb" Architecture)
     qualifier=""
     [ "$architecture" = all ] || [ "$architecture" = "$(dpkg --print-architecture)" ] ||

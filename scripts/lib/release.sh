@@ -43,6 +43,7 @@ release_describe() {
         --freeglut-dsc "$(ls build-windows/freeglut/source/freeglut_*.dsc)" \
         --web-trace "$release_web_trace" "${dependencies[@]}"
     # The sums go in last, written beside the folder until they are whole.
+    # shellcheck disable=SC2012 # the names are the release's own
     (cd "$folder" && ls | LC_ALL=C sort | xargs sha256sum --) >"$folder.SHA256SUMS"
     mv "$folder.SHA256SUMS" "$folder/SHA256SUMS"
 }
