@@ -182,6 +182,9 @@ debian_clone() {
 # then the command.
 debian_inside() {
     local root=$1 command=$2
+    # The root a mount of its own, so that a check run inside it can make
+    # namespaces of its own too (unshare changes the propagation of /).
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
     mount --bind /dev "$root/dev"
