@@ -56,9 +56,9 @@ add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DZIP_FILE=${CUBESWARM_WEB_ZIP}
           -DZIP=${ZIP} -DTIME=${zipTime} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
           -DEMSCRIPTEN_COPYRIGHT=${emscriptenCopyright}
-          -P ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake
+          -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake
   DEPENDS cubeswarm ${PROJECT_SOURCE_DIR}/LICENSE ${emscriptenCopyright}
-          ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake ${PROJECT_SOURCE_DIR}/cmake/FixedZip.cmake
   COMMENT "Making ${CUBESWARM_WEB_NAME}.zip"
   VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${CUBESWARM_WEB_ZIP})

@@ -105,11 +105,11 @@ add_custom_command(OUTPUT ${CUBESWARM_WINDOWS_ZIP}
           -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DFREEGLUT_COPYING=${freeglutCopying}
           -DMINGW_COPYRIGHT=${mingwCopyright} -DGCC_COPYRIGHT=${gccCopyright}
           -DGCC_NOTE=${CMAKE_CURRENT_LIST_DIR}/windows-gcc-runtime.txt
-          -P ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
+          -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
   DEPENDS cubeswarm ${PROJECT_BINARY_DIR}/data/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
           ${freeglutCopying} ${mingwCopyright} ${gccCopyright}
           ${CMAKE_CURRENT_LIST_DIR}/windows-gcc-runtime.txt
-          ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake ${PROJECT_SOURCE_DIR}/cmake/FixedZip.cmake
   COMMENT "Making cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${CUBESWARM_WINDOWS_ZIP})

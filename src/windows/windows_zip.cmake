@@ -1,14 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Makes the Windows release zip from a fresh stage folder: the stripped
-# program, the read-me, the project's licence and the notices, each with a
-# fixed mode and time, added in name order without the zip tool's own fields
-# of owner and time (-X), so that the zip is the same bytes whoever makes it,
-# wherever and whenever.
-# usage: cmake -DSTAGE=... -DZIP_FILE=... -DZIP=... -DSTRIP=... -DTIME=<seconds since 1970>
-#              -DPROGRAM=... -DREADME=... -DLICENSE=... -DFREEGLUT_COPYING=...
+# program, the read-me, the project's licence and the notices, the same bytes
+# whoever makes it, wherever and whenever (FixedZip.cmake).
+# usage: cmake -DCMAKE_MODULE_PATH=<cmake/> -DSTAGE=... -DZIP_FILE=... -DZIP=... -DSTRIP=...
+#              -DTIME=<seconds since 1970> -DPROGRAM=... -DREADME=... -DLICENSE=... -DFREEGLUT_COPYING=...
 #              -DMINGW_COPYRIGHT=... -DGCC_COPYRIGHT=... -DGCC_NOTE=... -P windows_zip.cmake
 cmake_minimum_required(VERSION 3.25)
+include(FixedZip)
 file(REMOVE_RECURSE ${STAGE})
 file(REMOVE ${ZIP_FILE})
 file(MAKE_DIRECTORY ${STAGE}/notices)
@@ -38,20 +37,5 @@ string(SUBSTRING "${copyright}" ${start} ${length} exception)
 file(READ ${GCC_NOTE} note)
 file(WRITE ${STAGE}/notices/gcc-runtime-library-exception.txt "${note}\n${exception}")
 
-set(entries LICENSE.txt README.txt cubeswarm.exe notices/freeglut.txt
-            notices/gcc-runtime-library-exception.txt notices/mingw-w64.txt)
-list(SORT entries)
-foreach(entry IN LISTS entries)
-  if(entry MATCHES "\\.exe$")
-    file(CHMOD ${STAGE}/${entry} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  else()
-    file(CHMOD ${STAGE}/${entry} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  endif()
-  execute_process(COMMAND touch --date=@${TIME} ${STAGE}/${entry}
-                  COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-# zip writes each time as the local time it reads it in.
-set(ENV{TZ} UTC0)
-execute_process(COMMAND ${ZIP} -X -D -q -9 ${ZIP_FILE} ${entries} WORKING_DIRECTORY ${STAGE}
-                COMMAND_ERROR_IS_FATAL ANY)
+fixed_zip(${ZIP} ${ZIP_FILE} ${STAGE} ${TIME} LICENSE.txt README.txt cubeswarm.exe
+          notices/freeglut.txt notices/gcc-runtime-library-exception.txt notices/mingw-w64.txt)
