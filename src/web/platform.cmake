@@ -1,10 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
-# A web page, cross-built with emscripten: GLUT and OpenGL are the subsets the
+# A web page, cross-built with emscripten. GLUT and OpenGL are the subsets the
 # program calls, over the page's canvas and WebGL: emscripten's own GLUT and
 # legacy GL emulation light positional lights as directional ones, run the
 # idle callback on a timer of its own and lack the cube.
-add_library(web_glut STATIC ${CMAKE_CURRENT_LIST_DIR}/glut.cpp ${CMAKE_CURRENT_LIST_DIR}/fixed_function.cpp)
+add_library(web_glut STATIC ${CMAKE_CURRENT_LIST_DIR}/glut.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/fixed_function.cpp)
 target_include_directories(web_glut PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
 # The page's script passes the browser's events and frames in; the program's
 # exit reaches it (Module.onExit) only where the runtime can end.
