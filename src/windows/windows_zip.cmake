@@ -1,11 +1,14 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
 # Makes the Windows release zip from a fresh stage folder: the stripped
-# program, the read-me, the project's licence and the notices, the same bytes
-# whoever makes it, wherever and whenever (FixedZip.cmake).
-# usage: cmake -DCMAKE_MODULE_PATH=<cmake/> -DSTAGE=... -DZIP_FILE=... -DZIP=... -DSTRIP=...
-#              -DTIME=<seconds since 1970> -DPROGRAM=... -DREADME=... -DLICENSE=... -DFREEGLUT_COPYING=...
+# program, the read-me, the project's licence and the notices, each with a
+# fixed mode and time, added in name order without the zip tool's own fields
+# of owner and time (-X), so that the zip is the same bytes whoever makes it,
+# wherever and whenever.
+# usage: cmake -DSTAGE=... -DZIP_FILE=... -DZIP=... -DSTRIP=... -DTIME=<seconds since 1970>
+#              -DPROGRAM=... -DREADME=... -DLICENSE=... -DFREEGLUT_COPYING=...
 #              -DMINGW_COPYRIGHT=... -DGCC_COPYRIGHT=... -DGCC_NOTE=... -P windows_zip.cmake
+#              with -DCMAKE_MODULE_PATH=<cmake/>, for FixedZip.cmake
 cmake_minimum_required(VERSION 3.25)
 include(FixedZip)
 file(REMOVE_RECURSE ${STAGE})
@@ -37,5 +40,6 @@ string(SUBSTRING "${copyright}" ${start} ${length} exception)
 file(READ ${GCC_NOTE} note)
 file(WRITE ${STAGE}/notices/gcc-runtime-library-exception.txt "${note}\n${exception}")
 
-fixed_zip(${ZIP} ${ZIP_FILE} ${STAGE} ${TIME} LICENSE.txt README.txt cubeswarm.exe
-          notices/freeglut.txt notices/gcc-runtime-library-exception.txt notices/mingw-w64.txt)
+set(entries LICENSE.txt README.txt cubeswarm.exe notices/freeglut.txt
+            notices/gcc-runtime-library-exception.txt notices/mingw-w64.txt)
+fixed_zip(${ZIP} ${ZIP_FILE} ${STAGE} ${TIME} ${entries})
