@@ -19,9 +19,14 @@ WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
             height / 2.0 - worldY * pixelsPerUnit(height)};
 }
 
+WorldPoint memberInWorld(double x, double y) {
+    return {pointerFrameOriginX + x, pointerFrameOriginY - y};
+}
+
 WindowPoint targetOnWindow(int pointerX, int pointerY, int width, int height) {
-    return worldToWindow(pointerFrameOriginX + pointerFrameScale * pointerX,
-                         pointerFrameOriginY - pointerFrameScale * pointerY, width, height);
+    const WorldPoint target =
+        memberInWorld(pointerFrameScale * pointerX, pointerFrameScale * pointerY);
+    return worldToWindow(target.x, target.y, width, height);
 }
 
 double swarmReach(int height) {

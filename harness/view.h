@@ -23,6 +23,14 @@ struct WindowPoint {
     double y;
 };
 
+// A point of the swarm's plane, z = 0, in world units.
+struct WorldPoint {
+    double x;
+    double y;
+};
+
+// Where the renderer draws a member stored at (x, y) in the pointer frame.
+WorldPoint memberInWorld(double x, double y);
 // Where world point (worldX, worldY, 0) appears on a window of the given size.
 WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWindowWidth,
                           int height = expectedWindowHeight);

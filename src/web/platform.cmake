@@ -1,5 +1,25 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
+# A web page, cross-built with emscripten. GLUT and OpenGL are the subsets the
+# program calls, over the page's canvas and WebGL: emscripten's own GLUT and
+# legacy GL emulation light positional lights as directional ones, run the
+# idle callback on a timer of its own and lack the cube.
+add_library(web_glut STATIC ${CMAKE_CURRENT_LIST_DIR}/glut.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/fixed_function.cpp)
+target_include_directories(web_glut PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
+# The page's script passes the browser's events and frames in; the program's
+# exit reaches it (Module.onExit) only where the runtime can end.
+target_link_options(web_glut INTERFACE "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page.js"
+                    -sEXIT_RUNTIME=1)
+set_property(TARGET web_glut APPEND PROPERTY INTERFACE_LINK_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/page.js)
+add_library(GLUT::GLUT ALIAS web_glut)
+add_library(OpenGL::GL ALIAS web_glut)
+add_library(OpenGL::GLU ALIAS web_glut)
+
+target_sources(swarm_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/window_system.cpp
+                                 ${PROJECT_SOURCE_DIR}/src/posix/report_failure.cpp)
+
 # What makes the program a web page, and its release: cubeswarm-<version>-web/
 # holding index.html, the program with its WebAssembly inside so that it also
 # runs opened straight from disk (a file:// page may not fetch a .wasm), the
@@ -13,7 +33,7 @@ set(CUBESWARM_WEB_NAME cubeswarm-${PROJECT_VERSION}-web)
 set(CUBESWARM_WEB_FOLDER ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME})
 set(CUBESWARM_WEB_ZIP ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME}.zip)
 set(shell ${PROJECT_BINARY_DIR}/web/index.html)
-configure_file(src/web/index.html ${shell} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${shell} @ONLY)
 set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${CUBESWARM_WEB_FOLDER} LINK_DEPENDS ${shell})
 # The linker lists every object and library member it takes (--trace), into
@@ -22,7 +42,7 @@ set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
 set(CUBESWARM_WEB_LINK_TRACE ${PROJECT_BINARY_DIR}/cubeswarm-link-trace.txt)
 target_link_options(cubeswarm PRIVATE -Wl,--trace)
 set_target_properties(cubeswarm PROPERTIES RULE_LAUNCH_LINK
-                      "${PROJECT_SOURCE_DIR}/cmake/link-output-to ${CUBESWARM_WEB_LINK_TRACE}")
+                      "${CMAKE_CURRENT_LIST_DIR}/link-output-to ${CUBESWARM_WEB_LINK_TRACE}")
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
 # HTML minifier wrongly and fails.
 target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1
@@ -45,9 +65,9 @@ add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DZIP_FILE=${CUBESWARM_WEB_ZIP}
           -DZIP=${ZIP} -DTIME=${zipTime} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
           -DEMSCRIPTEN_COPYRIGHT=${emscriptenCopyright}
-          -P ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+          -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake
   DEPENDS cubeswarm ${PROJECT_SOURCE_DIR}/LICENSE ${emscriptenCopyright}
-          ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake ${PROJECT_SOURCE_DIR}/cmake/FixedZip.cmake
   COMMENT "Making ${CUBESWARM_WEB_NAME}.zip"
   VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${CUBESWARM_WEB_ZIP})
