@@ -34,9 +34,10 @@ file(CONFIGURE OUTPUT ${shell} CONTENT "${shellText}" @ONLY)
 set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${CUBESWARM_WEB_FOLDER} LINK_DEPENDS ${shell})
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
-# HTML minifier wrongly and fails.
+# HTML minifier wrongly and fails. emmalloc, a quarter of dlmalloc's size, is
+# enough for a program that allocates as little as this one.
 target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1
-                    -sENVIRONMENT=web -sMINIFY_HTML=0)
+                    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMALLOC=emmalloc)
 
 # Debian's copyright file of emscripten: its runtime's licences, and those of
 # the C and C++ libraries it links in (musl, libc++, libc++abi, compiler-rt).

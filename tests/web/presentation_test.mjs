@@ -265,14 +265,14 @@ export const cases = {
         try {
             const page = await browser.newPage();
             await page.goto(server.address, { waitUntil: 'load', timeout: setUpLimitMs });
+            await sleep(lengthened(1000));
+            assert.deepEqual(server.requests, ['/'], 'the page asked the server for more than itself');
             const icons = await page.$$eval('link[rel~="icon"]', (links) => links.map((link) => link.href));
             assert.equal(icons.length, 1, `the page names ${icons.length} icons`);
             assert.match(icons[0], /^data:image\/svg\+xml,/, 'the icon is not inside the page');
             const own = `data:image/svg+xml;base64,${readFileSync(path.join(sourceRoot, 'data/cubeswarm.svg')).toString('base64')}`;
             assert.equal(await differingPixels(pngOf(await rendered(page, icons[0])), pngOf(await rendered(page, own)), { threshold: 0, includeAA: true }),
                 0, 'the icon is not data/cubeswarm.svg');
-            await sleep(lengthened(1000));
-            assert.deepEqual(server.requests, ['/'], 'the page asked the server for more than itself');
         } finally {
             server.close();
         }
