@@ -333,12 +333,17 @@ export const cases = {
             [{ width: 1400, height: 1100 }, 1],
             [{ width: 1400, height: 1100 }, 2],
             [{ width: 800, height: 600 }, 2],
+            [{ width: 800, height: 600 }, 1.5],
         ]) {
             const page = await runningPage(browser, { ...viewport, deviceScaleFactor: ratio });
             const seen = await buffers(page);
             assert.ok(sharp(seen), `at ratio ${ratio} in ${viewport.width} x ${viewport.height}: ${JSON.stringify(seen)}`);
-            await page.pointAt(1000, 650);
-            assert.equal(await page.gathersAround(1000, 650), '', `at ratio ${ratio} in ${viewport.width} x ${viewport.height}`);
+            // A screenshot of a canvas placed at a fraction of a CSS pixel
+            // takes in a column of the page beside it.
+            if (Number.isInteger(ratio)) {
+                await page.pointAt(1000, 650);
+                assert.equal(await page.gathersAround(1000, 650), '', `at ratio ${ratio} in ${viewport.width} x ${viewport.height}`);
+            }
             await page.page.close();
         }
     },
