@@ -29,16 +29,16 @@ struct Glut {
     unsigned int displayMode; // GLUT_* flags for the next window
     int width;                // the window's width, pixels
     int height;               // and its height
-    int bufferWidth;          // the canvas's drawing buffer, pixels; 0 until it is fitted
-    int bufferHeight;
-    double shownWidth; // the canvas's size on the page, CSS pixels
-    double shownHeight;
-    int pointerX;   // the pointer's last window pixel,
-    int pointerY;   // which key callbacks are given
-    bool redisplay; // a redraw has been requested
+    int bufferWidth;          // the canvas's drawing buffer, pixels; 0 until fitted
+    int bufferHeight;         // and its height
+    double shownWidth;        // the canvas's width on the page, CSS pixels
+    double shownHeight;       // and its height
+    int pointerX;             // the pointer's last window pixel,
+    int pointerY;             // which key callbacks are given
+    bool redisplay;           // a redraw has been requested
     // The registered callbacks, each null until the program registers it.
     void (*display)();                         // draws a frame
-    void (*reshape)(int, int);                 // takes the canvas's size
+    void (*reshape)(int, int);                 // takes the window's size
     void (*keyboard)(unsigned char, int, int); // takes an ordinary key
     void (*special)(int, int, int);            // takes a special key
     void (*passiveMotion)(int, int);           // takes the pointer's movement
