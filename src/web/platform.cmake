@@ -1,5 +1,25 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
+# A web page, cross-built with emscripten. GLUT and OpenGL are the subsets the
+# program calls, over the page's canvas and WebGL: emscripten's own GLUT and
+# legacy GL emulation light positional lights as directional ones, run the
+# idle callback on a timer of its own and lack the cube.
+add_library(web_glut STATIC ${CMAKE_CURRENT_LIST_DIR}/glut.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/fixed_function.cpp)
+target_include_directories(web_glut PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
+# The page's script passes the browser's events and frames in; the program's
+# exit reaches it (Module.onExit) only where the runtime can end.
+target_link_options(web_glut INTERFACE "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page.js"
+                    -sEXIT_RUNTIME=1)
+set_property(TARGET web_glut APPEND PROPERTY INTERFACE_LINK_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/page.js)
+add_library(GLUT::GLUT ALIAS web_glut)
+add_library(OpenGL::GL ALIAS web_glut)
+add_library(OpenGL::GLU ALIAS web_glut)
+
+target_sources(swarm_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/window_system.cpp
+                                 ${PROJECT_SOURCE_DIR}/src/posix/report_failure.cpp)
+
 # What makes the program a web page, and its release: cubeswarm-<version>-web/
 # holding index.html, the program with its WebAssembly inside so that it also
 # runs opened straight from disk (a file:// page may not fetch a .wasm), the
@@ -27,8 +47,8 @@ string(REPLACE "%" "%25" CUBESWARM_ICON "${CUBESWARM_ICON}")
 string(REPLACE "#" "%23" CUBESWARM_ICON "${CUBESWARM_ICON}")
 # The shell's own comments, for its readers, are left out of the page too.
 set(shell ${PROJECT_BINARY_DIR}/index.html)
-file(READ ${PROJECT_SOURCE_DIR}/src/web/index.html shellText)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/web/index.html)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html shellText)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html)
 string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n" "" shellText "${shellText}")
 file(CONFIGURE OUTPUT ${shell} CONTENT "${shellText}" @ONLY)
 set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
@@ -57,9 +77,9 @@ add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
           -DZIP_FILE=${CUBESWARM_WEB_ZIP}
           -DZIP=${ZIP} -DTIME=${zipTime} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
           -DEMSCRIPTEN_COPYRIGHT=${emscriptenCopyright}
-          -P ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+          -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake
   DEPENDS cubeswarm ${PROJECT_SOURCE_DIR}/LICENSE ${emscriptenCopyright}
-          ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake ${PROJECT_SOURCE_DIR}/cmake/FixedZip.cmake
   COMMENT "Making ${CUBESWARM_WEB_NAME}.zip"
   VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${CUBESWARM_WEB_ZIP})

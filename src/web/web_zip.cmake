@@ -10,7 +10,9 @@
 # usage: cmake -DFOLDER=... -DSTAGE=... -DZIP_FILE=... -DZIP=...
 #              -DTIME=<seconds since 1970> -DLICENSE=... -DEMSCRIPTEN_COPYRIGHT=...
 #              -P web_zip.cmake
+#              with -DCMAKE_MODULE_PATH=<cmake/>, for FixedZip.cmake
 cmake_minimum_required(VERSION 3.25)
+include(FixedZip)
 file(REMOVE ${ZIP_FILE})
 file(MAKE_DIRECTORY ${FOLDER}/notices)
 file(COPY_FILE ${LICENSE} ${FOLDER}/LICENSE.txt ONLY_IF_DIFFERENT)
@@ -20,17 +22,8 @@ cmake_path(GET FOLDER FILENAME name)
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/${name}/notices)
 set(entries LICENSE.txt index.html notices/emscripten.txt)
-list(SORT entries)
-set(paths)
 foreach(entry IN LISTS entries)
   file(COPY_FILE ${FOLDER}/${entry} ${STAGE}/${name}/${entry})
-  file(CHMOD ${STAGE}/${name}/${entry}
-       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  execute_process(COMMAND touch --date=@${TIME} ${STAGE}/${name}/${entry}
-                  COMMAND_ERROR_IS_FATAL ANY)
-  list(APPEND paths ${name}/${entry})
 endforeach()
-# zip writes each time as the local time it reads it in.
-set(ENV{TZ} UTC0)
-execute_process(COMMAND ${ZIP} -X -D -q -9 ${ZIP_FILE} ${paths} WORKING_DIRECTORY ${STAGE}
-                COMMAND_ERROR_IS_FATAL ANY)
+list(TRANSFORM entries PREPEND ${name}/)
+fixed_zip(${ZIP} ${ZIP_FILE} ${STAGE} ${TIME} ${entries})
