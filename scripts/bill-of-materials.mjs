@@ -62,7 +62,7 @@ const webParts = [
         description: 'the memory allocator, emscripten\'s copy of dlmalloc' },
     { name: 'emscripten runtime', files: /\/lib[A-Za-z0-9_+-]+\.a$|^\/usr\/share\/emscripten\/src$/,
         licence: 'MIT OR NCSA',
-        description: 'emscripten\'s JavaScript runtime and its own C libraries (stubs, HTML5, GL)' },
+        description: 'emscripten\'s JavaScript runtime and its own C libraries (its allocator emmalloc, stubs)' },
 ];
 const emscriptenJavaScript = `${emscriptenRoot}/src`;
 
