@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "expected.h"
@@ -41,6 +42,15 @@ std::string windowsPathOf(const std::string &path) {
     return windows;
 }
 
+CopiedSwarm::CopiedSwarm(const std::string &folder) : scratch_("windows-path") {
+    const std::filesystem::path into = std::filesystem::u8path(scratch_.path() + "/" + folder);
+    std::filesystem::create_directory(into);
+    const std::filesystem::path program =
+        into / std::filesystem::path(testedSwarm().path).filename();
+    std::filesystem::copy_file(testedSwarm().path, program);
+    executable_ = {program.u8string(), testedSwarm().forWindows};
+}
+
 Coverage coverageAround(const Capture &capture, WindowPoint target, double reach) {
     Coverage result;
     for (int y = 0; y < capture.height; ++y) {
@@ -64,6 +74,19 @@ std::string wineRelease() {
     wine.waitForExit(setUpLimit());
     const std::string version = wine.standardOutput();
     return version.substr(0, version.find_first_of(" \n"));
+}
+
+std::optional<WindowGeometry> expectedWindowGeometry() {
+    if (!testedSwarm().forWindows) {
+        return WindowGeometry{0, 0, expectedWindowWidth, expectedWindowHeight};
+    }
+    const std::string wine = wineRelease();
+    for (const WindowsClientOrigin &known : expectedWindowsClientOrigins) {
+        if (known.wine == wine) {
+            return WindowGeometry{known.x, known.y, expectedWindowWidth, expectedWindowHeight};
+        }
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,

@@ -22,12 +22,32 @@ export function pageUrl() {
     return pathToFileURL(page).href;
 }
 
-// Runs in the page before its own scripts: records, for every frame (each
-// clear), the modelview translations the page hands WebGL for its members,
-// as the float32 bit patterns of x, y and z, in the order it draws them.
+// Runs in the page before its own scripts: records each frame the page
+// draws (each clear): the browser's frame it was drawn in, counted by a
+// frame callback of the recorder's own, which the browser runs before the
+// page's; whether it was drawn inside a frame callback of the page's; and
+// the modelview translations (x, y, z) it hands WebGL for its members, in
+// the order it draws them.
 function recordFrames() {
     const frames = [];
     window.cubeswarmFrames = frames;
+    let browserFrame = 0;
+    let inFrameCallback = false;
+    const requestFrame = window.requestAnimationFrame.bind(window);
+    const count = () => {
+        ++browserFrame;
+        requestFrame(count);
+    };
+    requestFrame(count);
+    window.requestAnimationFrame = (callback) =>
+        requestFrame((time) => {
+            inFrameCallback = true;
+            try {
+                callback(time);
+            } finally {
+                inFrameCallback = false;
+            }
+        });
     const modelViews = new WeakSet();
     const context = WebGLRenderingContext.prototype;
     const getUniformLocation = context.getUniformLocation;
@@ -40,14 +60,13 @@ function recordFrames() {
     };
     const clear = context.clear;
     context.clear = function (mask) {
-        frames.push([]);
+        frames.push({ browserFrame, inFrameCallback, translations: [] });
         return clear.call(this, mask);
     };
     const uniformMatrix4fv = context.uniformMatrix4fv;
     context.uniformMatrix4fv = function (location, transpose, value) {
         if (modelViews.has(location) && frames.length > 0) {
-            const translation = new Float32Array([value[12], value[13], value[14]]);
-            frames[frames.length - 1].push(...new Uint32Array(translation.buffer));
+            frames[frames.length - 1].translations.push(value[12], value[13], value[14]);
         }
         return uniformMatrix4fv.apply(this, arguments);
     };
@@ -107,7 +126,7 @@ export class RunningPage {
     async framesDrawn() {
         return this.page.evaluate(() => window.cubeswarmFrames.length);
     }
-    // The recorded frames, each the bit patterns of its members' translations.
+    // The recorded frames, as recordFrames records them.
     async frames() {
         return this.page.evaluate(() => window.cubeswarmFrames);
     }
@@ -164,4 +183,13 @@ export class RunningPage {
     async staysAround(x, y, spanMs) {
         return throughout(async () => this.gatheredIn(await this.capture(), x, y).gathered, spanMs);
     }
+}
+
+// Opens the page as RunningPage.open does and waits for its first frames.
+export async function runningPage(browser, viewport) {
+    const page = await RunningPage.open(browser, viewport);
+    if (!(await eventually(async () => (await page.framesDrawn()) >= 2, 20000))) {
+        throw new Error('the page drew no frames');
+    }
+    return page;
 }

@@ -5,14 +5,11 @@
 // tests, from the facts it states: the expected vertical field of view and
 // the canvas's own aspect, the eye's distance from the plane z = 0, and
 // where the pointer frame lies in it.
-import { expectedFieldOfView, expectedHeight, expectedWidth, stated } from './expected.mjs';
+import { facts } from '../../harness/web/facts.mjs';
+import { expectedFieldOfView, expectedHeight, expectedWidth } from './expected.mjs';
 
-export const eyeDistance = stated('view.h', 'eyeDistance');
-export const cubeReach = stated('view.h', 'cubeReach');
-const memberReach = stated('view.h', 'memberReach');
-const pointerFrameScale = stated('view.h', 'pointerFrameScale');
-const pointerFrameOriginX = stated('view.h', 'pointerFrameOriginX');
-const pointerFrameOriginY = stated('view.h', 'pointerFrameOriginY');
+export const { eyeDistance, cubeReach } = facts;
+const { memberReach, pointerFrameScale, pointerFrameOriginX, pointerFrameOriginY } = facts;
 
 export const viewCotangent = 1 / Math.tan(((expectedFieldOfView / 2) * Math.PI) / 180);
 const pixelsPerUnit = (height) => ((height / 2) * viewCotangent) / eyeDistance;
