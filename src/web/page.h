@@ -11,7 +11,8 @@ void cubeswarmFrame();
 // The pointer moved over the canvas with no button held, or a touch moved over
 // it, to canvas pixel (x, y).
 void cubeswarmPointerMoved(int x, int y);
-// A key on GLUT's ordinary channel (its character code) or special one (GLUT_KEY_*).
-void cubeswarmKey(int key);
-void cubeswarmSpecialKey(int key);
+// A key pressed, by the browser's name for it (KeyboardEvent.key), which GLUT
+// passes on its ordinary channel (a character) or special one (GLUT_KEY_*),
+// or not at all.
+void cubeswarmKeyPressed(const char *name);
 }
