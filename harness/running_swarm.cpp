@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -16,8 +15,6 @@
 #include "x_display.h"
 
 namespace {
-
-constexpr int fewestCubePixels = 20; // a few cubes' worth, at about 4.4 pixels a side
 
 // `command` (wine, or its server) as the tests run wine: through
 // tests/run-in-wine-prefix, which sets wine's settings and its prefix, the
@@ -49,24 +46,6 @@ CopiedSwarm::CopiedSwarm(const std::string &folder) : scratch_("windows-path") {
         into / std::filesystem::path(testedSwarm().path).filename();
     std::filesystem::copy_file(testedSwarm().path, program);
     executable_ = {program.u8string(), testedSwarm().forWindows};
-}
-
-Coverage coverageAround(const Capture &capture, WindowPoint target, double reach) {
-    Coverage result;
-    for (int y = 0; y < capture.height; ++y) {
-        for (int x = 0; x < capture.width; ++x) {
-            if (capture.at(x, y) != expectedBackground) {
-                ++result.cubePixels;
-                result.strays +=
-                    std::max(std::fabs(x + 0.5 - target.x), std::fabs(y + 0.5 - target.y)) > reach;
-            }
-        }
-    }
-    return result;
-}
-
-bool gathered(const Coverage &coverage) {
-    return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
 }
 
 std::string wineRelease() {
@@ -151,9 +130,7 @@ bool RunningSwarm::keepsChanging() {
 }
 
 bool RunningSwarm::gatheredIn(const Capture &capture, int pointerX, int pointerY) const {
-    return gathered(
-        coverageAround(capture, targetOnWindow(pointerX, pointerY, capture.width, capture.height),
-                       swarmReach(capture.height)));
+    return gatheringIn(capture, pointerX, pointerY, capture.width, capture.height).gathered;
 }
 
 bool RunningSwarm::gathersAround(int pointerX, int pointerY, std::chrono::milliseconds timeout) {

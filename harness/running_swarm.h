@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "swarm_picture.h"
 #include "temporary_file.h"
 #include "view.h"
 #include "x_client.h"
@@ -76,17 +77,6 @@ private:
     TemporaryDirectory scratch_;
     SwarmExecutable executable_;
 };
-
-// Pixels of a capture that are not the background, and of those, the pixels
-// farther from `target` than any member can be (along either axis).
-struct Coverage {
-    int cubePixels = 0;
-    int strays = 0;
-};
-Coverage coverageAround(const Capture &capture, WindowPoint target, double reach = swarmReach());
-// The swarm has gathered: a few cubes' worth of pixels show, none of them
-// beyond its reach.
-bool gathered(const Coverage &coverage);
 
 class RunningSwarm {
 public:

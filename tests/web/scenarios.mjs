@@ -16,8 +16,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { facts } from '../../harness/web/facts.mjs';
 import { eventually, lengthened, throughout } from '../../harness/web/polling.mjs';
 import { expectedBackground, expectedEndedLine, expectedHeight, expectedTitle, expectedWidth } from './expected.mjs';
-import { coverageAround, runningPage } from './running_page.mjs';
-import { swarmReach, targetOnCanvas } from './view.mjs';
+import { runningPage } from './running_page.mjs';
 
 const scenarios = JSON.parse(readFileSync(new URL('../scenarios.json', import.meta.url), 'utf8'));
 
@@ -87,7 +86,7 @@ const expectations = {
     async keepsWithinReachOf(page, { at: [x, y], forMs }) {
         let seen;
         const kept = await throughout(async () => {
-            seen = coverageAround(await page.capture(), targetOnCanvas(x, y), swarmReach());
+            seen = await page.gathering(x, y);
             return seen.strays === 0;
         }, forMs);
         assert.ok(kept, `${seen.strays} cube pixels beyond the reach of the target of pointer ${pointed([x, y])}`);
