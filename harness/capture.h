@@ -21,4 +21,3 @@ struct Capture {
         return width == other.width && height == other.height && pixels == other.pixels;
     }
 };
-

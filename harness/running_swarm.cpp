@@ -12,6 +12,7 @@
 #include "expected.h"
 #include "polling.h"
 #include "set_up_failure.h"
+#include "swarm_picture.h"
 #include "x_display.h"
 
 namespace {

@@ -15,9 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "swarm_picture.h"
 #include "temporary_file.h"
-#include "view.h"
 #include "x_client.h"
 
 class XDisplay;

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "expected.h"
+#include "capture.h"
+#include "harness/expected.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 // as the view puts the target on the picture (view.h).
 #pragma once
 
-#include "capture.h"
 #include "view.h"
+
+struct Capture;
 
 // Pixels of a capture that are not the background, and of those, the pixels
 // farther from `target` than any member can be (along either axis).

@@ -8,7 +8,7 @@
 // pointerFrameScale, pointerFrameOriginX and Y, memberReach, cubeReach).
 #pragma once
 
-#include "expected.h"
+#include "harness/expected.h"
 #include "swarm/swarm.h"
 
 // Where the renderer places member `member` of `state` in the world, as the

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "facts.h" // defaultScreen, the screen unless a test asks for another
+#include "harness/expected.h" // defaultScreen, the screen unless a test asks for another
 #include "x_display.h"
 
 class VirtualDisplay : public XDisplay {

@@ -23,7 +23,6 @@
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
 #include "harness/set_up_failure.h"
-#include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 

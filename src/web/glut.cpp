@@ -76,12 +76,12 @@ constexpr NamedKey namedKeys[] = {
 // UTF-8, one byte below 0x80, or two that make a code point below 256), as
 // GLUT's ordinary channel takes it; -1 otherwise.
 int latin1Character(const char *name) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(name);
-    if (bytes[0] != 0 && bytes[0] < 0x80 && bytes[1] == 0) {
-        return bytes[0];
+    const auto byte = [&](int i) { return static_cast<unsigned char>(name[i]); };
+    if (byte(0) != 0 && byte(0) < 0x80 && byte(1) == 0) {
+        return byte(0);
     }
-    if ((bytes[0] == 0xC2 || bytes[0] == 0xC3) && (bytes[1] & 0xC0) == 0x80 && bytes[2] == 0) {
-        return (bytes[0] & 0x1F) << 6 | (bytes[1] & 0x3F);
+    if ((byte(0) == 0xC2 || byte(0) == 0xC3) && (byte(1) & 0xC0) == 0x80 && byte(2) == 0) {
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
     }
     return -1;
 }

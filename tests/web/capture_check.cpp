@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
-#include <string>
 #include <vector>
 
+#include "harness/capture.h"
 #include "harness/expected.h"
 #include "harness/swarm_picture.h"
 

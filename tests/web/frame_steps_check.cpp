@@ -9,7 +9,7 @@
 // <frames> is JSON: an array with, for each frame, the array of each
 // member's drawn x and y translation in turn, single-precision values as
 // numbers. Exits 0 if they follow the model; otherwise prints where they
-// part and exits 1.
+// part and exits 1; 2 if it cannot read them.
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -24,7 +24,13 @@ int main(int argc, char **argv) {
         return 2;
     }
     std::ifstream file(argv[1]);
-    const auto frames = nlohmann::json::parse(file).get<std::vector<Placements>>();
+    std::vector<Placements> frames;
+    try {
+        frames = nlohmann::json::parse(file).get<std::vector<Placements>>();
+    } catch (const nlohmann::json::exception &error) {
+        std::cerr << "frame_steps_check: " << argv[1] << ": " << error.what() << "\n";
+        return 2;
+    }
     const std::string parting = howFramesPartFromTheModel(frames);
     if (!parting.empty()) {
         std::cout << parting << "\n";
