@@ -8,6 +8,16 @@
 # them. The cached root is never written to. scripts/build-windows takes
 # the host's sources from it too (debian_sources).
 #
+#   debian_start [VARIABLE...] -- ARGUMENT...
+#                                 the check's start: through sudo unless root, the
+#                                 script run again with its ARGUMENTs and those of
+#                                 the caller's VARIABLEs that sudo would drop; then
+#                                 in the checkout's root, the clock started, and
+#                                 $debian_jobs set: as many jobs as cores, up to 8
+#   debian_verdict STATUS WHAT [NOTE]
+#                                 the check's last line, "== WHAT: passed in N s on
+#                                 C cores[; NOTE]" or "failed (status STATUS)", and
+#                                 its end with STATUS
 #   debian_sources RELEASE        the host's Debian sources with the release's name
 #                                 changed: sets $debian_deb822, $debian_classic and
 #                                 $debian_mirror
@@ -32,6 +42,29 @@ debian_cache=${XDG_CACHE_HOME:-$HOME/.cache}/cubeswarm/debian
 debian_host=$(. /etc/os-release && echo "$VERSION_CODENAME")
 debian_work=""
 debian_namespace=""
+
+debian_start() {
+    local variables=()
+    while [ "$1" != -- ]; do
+        variables+=("$1=${!1:-}")
+        shift
+    done
+    shift
+    if [[ "$EUID" -ne 0 ]]; then
+        exec sudo "${variables[@]}" "$(realpath "$0")" "$@"
+    fi
+    cd "$(dirname "$(realpath "$0")")/.." || exit 1
+    debian_started=$(date +%s)
+    # shellcheck disable=SC2034 # for the script that sources this
+    debian_jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+}
+
+debian_verdict() {
+    local status=$1 what=$2 note=${3:-} verdict=passed
+    [[ "$status" -eq 0 ]] || verdict="failed (status $status)"
+    echo "== $what: $verdict in $(($(date +%s) - debian_started)) s on $(nproc) cores${note:+; $note}"
+    exit "$status"
+}
 
 # Installs the packages unless the tool is there.
 debian_install() {

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the program does beyond GLUT on the window system it runs on, and the
-// one place where the systems differ: X11 (window_system_x11.cpp), as on
-// Linux, Windows (window_system_windows.cpp), and a web page
-// (window_system_web.cpp), whose canvas and WebGL context are the window. The
-// rest of the program is the same on all three.
+// one place where the systems differ, each defining it in its folder: X11
+// (src/x11), as on Linux, Windows (src/windows), and a web page (src/web),
+// whose canvas and WebGL context are the window; X11 and the web share their
+// standard error (src/posix). The rest of the program is the same on all three.
 #pragma once
 
 #include <string>

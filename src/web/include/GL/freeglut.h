@@ -8,5 +8,5 @@
 #include <cstdarg>
 
 // Taken, and never called: this GLUT has no fatal error of its own; a
-// missing or lost WebGL context is the window system's (window_system_web.cpp).
+// missing or lost WebGL context is the window system's (src/web/window_system.cpp).
 void glutInitErrorFunc(void (*callback)(const char *format, va_list arguments));

@@ -4,21 +4,13 @@
 // WebGL context (src/web). The browser may offer no WebGL, or take the
 // context away (a GPU reset, too many pages with one): each ends the program
 // with one line, which the page shows under the canvas and on the console.
-#include "window_system.h"
+#include "app/window_system.h"
 
 #include <emscripten/html5.h>
-#include <unistd.h>
 
 #include <string>
 
-#include "failure.h"
-
-// Standard error, which the page (page.js) shows as the program's failure.
-void reportFailure(const std::string &line) {
-    const std::string whole = line + '\n';
-    const ssize_t written = write(STDERR_FILENO, whole.data(), whole.size());
-    static_cast<void>(written); // nothing is left to do if even this fails
-}
+#include "app/failure.h"
 
 // A page's GLUT reads nothing from the environment.
 void ignoreOtherSystemsSettings() {}

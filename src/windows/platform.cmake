@@ -1,5 +1,21 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
+# 64-bit Windows, cross-built with mingw-w64 (cmake/mingw-w64-x86_64.cmake): GLUT is
+# freeglut cross-built as a static library (scripts/build-windows), so that
+# the program needs no DLL but Windows' own.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_package(FreeGLUT 3.4 REQUIRED CONFIG)
+# Built hardened, it calls the checks of GCC's libssp, which its CMake
+# package does not name: they must come after it on the link line.
+set_property(TARGET FreeGLUT::freeglut_static APPEND PROPERTY INTERFACE_LINK_LIBRARIES ssp)
+add_library(GLUT::GLUT ALIAS FreeGLUT::freeglut_static)
+
+target_sources(swarm_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/window_system.cpp)
+# A window and no console beside it; and no DLL but Windows' own, the C++
+# and GCC runtimes and winpthreads being linked in.
+set_target_properties(cubeswarm PROPERTIES WIN32_EXECUTABLE ON)
+target_link_options(cubeswarm PRIVATE -static)
+
 # What makes the program a Windows program, and its release: the icon, the
 # manifest and the version information in the .exe, made from
 # data/cubeswarm.svg and project(); and cubeswarm-<version>-windows-x86_64.zip, the stripped program
@@ -40,14 +56,14 @@ add_custom_command(OUTPUT ${icon}
   COMMENT "Making the program's icon from data/cubeswarm.svg"
   VERBATIM)
 
-# The manifest (data/cubeswarm.manifest.in), and the version information
+# The manifest (cubeswarm.manifest.in), and the version information
 # Explorer shows in the program's properties: the copyright is the licence's
 # own line.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE CUBESWARM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 set(CUBESWARM_ICON ${icon})
 set(CUBESWARM_MANIFEST ${PROJECT_BINARY_DIR}/data/cubeswarm.manifest)
-configure_file(data/cubeswarm.manifest.in ${CUBESWARM_MANIFEST} @ONLY)
-configure_file(data/cubeswarm.rc.in data/cubeswarm.rc @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cubeswarm.manifest.in ${CUBESWARM_MANIFEST} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cubeswarm.rc.in data/cubeswarm.rc @ONLY)
 target_sources(cubeswarm PRIVATE ${PROJECT_BINARY_DIR}/data/cubeswarm.rc ${icon})
 # windres reads the icon and the manifest, which CMake's scan of the .rc's
 # includes does not see.
@@ -55,7 +71,8 @@ set_source_files_properties(${PROJECT_BINARY_DIR}/data/cubeswarm.rc PROPERTIES O
                             "${icon};${CUBESWARM_MANIFEST}")
 
 # Plain text with Windows' line ends, which every Notepad shows as lines.
-configure_file(data/windows-readme.txt.in data/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows-readme.txt.in data/README.txt @ONLY
+               NEWLINE_STYLE CRLF)
 
 # The notices: freeglut's licence, which scripts/build-windows installs beside
 # its library; the Debian copyright file of mingw-w64, whose runtime and
@@ -87,12 +104,12 @@ add_custom_command(OUTPUT ${CUBESWARM_WINDOWS_ZIP}
           -DPROGRAM=$<TARGET_FILE:cubeswarm> -DREADME=${PROJECT_BINARY_DIR}/data/README.txt
           -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DFREEGLUT_COPYING=${freeglutCopying}
           -DMINGW_COPYRIGHT=${mingwCopyright} -DGCC_COPYRIGHT=${gccCopyright}
-          -DGCC_NOTE=${PROJECT_SOURCE_DIR}/data/windows-gcc-runtime.txt
-          -P ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
+          -DGCC_NOTE=${CMAKE_CURRENT_LIST_DIR}/windows-gcc-runtime.txt
+          -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
   DEPENDS cubeswarm ${PROJECT_BINARY_DIR}/data/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
           ${freeglutCopying} ${mingwCopyright} ${gccCopyright}
-          ${PROJECT_SOURCE_DIR}/data/windows-gcc-runtime.txt
-          ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/windows-gcc-runtime.txt
+          ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake ${PROJECT_SOURCE_DIR}/cmake/FixedZip.cmake
   COMMENT "Making cubeswarm-${PROJECT_VERSION}-windows-x86_64.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${CUBESWARM_WINDOWS_ZIP})

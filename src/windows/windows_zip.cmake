@@ -8,7 +8,9 @@
 # usage: cmake -DSTAGE=... -DZIP_FILE=... -DZIP=... -DSTRIP=... -DTIME=<seconds since 1970>
 #              -DPROGRAM=... -DREADME=... -DLICENSE=... -DFREEGLUT_COPYING=...
 #              -DMINGW_COPYRIGHT=... -DGCC_COPYRIGHT=... -DGCC_NOTE=... -P windows_zip.cmake
+#              with -DCMAKE_MODULE_PATH=<cmake/>, for FixedZip.cmake
 cmake_minimum_required(VERSION 3.25)
+include(FixedZip)
 file(REMOVE_RECURSE ${STAGE})
 file(REMOVE ${ZIP_FILE})
 file(MAKE_DIRECTORY ${STAGE}/notices)
@@ -40,18 +42,4 @@ file(WRITE ${STAGE}/notices/gcc-runtime-library-exception.txt "${note}\n${except
 
 set(entries LICENSE.txt README.txt cubeswarm.exe notices/freeglut.txt
             notices/gcc-runtime-library-exception.txt notices/mingw-w64.txt)
-list(SORT entries)
-foreach(entry IN LISTS entries)
-  if(entry MATCHES "\\.exe$")
-    file(CHMOD ${STAGE}/${entry} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  else()
-    file(CHMOD ${STAGE}/${entry} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  endif()
-  execute_process(COMMAND touch --date=@${TIME} ${STAGE}/${entry}
-                  COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-# zip writes each time as the local time it reads it in.
-set(ENV{TZ} UTC0)
-execute_process(COMMAND ${ZIP} -X -D -q -9 ${ZIP_FILE} ${entries} WORKING_DIRECTORY ${STAGE}
-                COMMAND_ERROR_IS_FATAL ANY)
+fixed_zip(${ZIP} ${ZIP_FILE} ${STAGE} ${TIME} ${entries})

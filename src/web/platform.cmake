@@ -1,5 +1,26 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
+# A web page, cross-built with emscripten. GLUT and OpenGL are the subsets the
+# program calls, over the page's canvas and WebGL: emscripten's own GLUT and
+# legacy GL emulation light positional lights as directional ones, run the
+# idle callback on a timer of its own and lack the cube.
+add_library(web_glut STATIC ${CMAKE_CURRENT_LIST_DIR}/glut.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/fixed_function.cpp)
+target_include_directories(web_glut PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
+# The page's script passes the browser's events and frames in, a key by its
+# name through ccall; the program's exit reaches it (Module.onExit) only
+# where the runtime can end.
+target_link_options(web_glut INTERFACE "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page.js"
+                    -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=ccall)
+set_property(TARGET web_glut APPEND PROPERTY INTERFACE_LINK_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/page.js)
+add_library(GLUT::GLUT ALIAS web_glut)
+add_library(OpenGL::GL ALIAS web_glut)
+add_library(OpenGL::GLU ALIAS web_glut)
+
+target_sources(swarm_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/window_system.cpp
+                                 ${PROJECT_SOURCE_DIR}/src/posix/report_failure.cpp)
+
 # What makes the program a web page, and its release: cubeswarm-<version>-web/
 # holding index.html, the program with its WebAssembly inside so that it also
 # runs opened straight from disk (a file:// page may not fetch a .wasm), the
@@ -12,7 +33,7 @@ require_program(DPKG_PARSECHANGELOG dpkg-parsechangelog FOR "the web build" HINT
 set(CUBESWARM_WEB_NAME cubeswarm-${PROJECT_VERSION}-web)
 set(CUBESWARM_WEB_FOLDER ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME})
 set(CUBESWARM_WEB_ZIP ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME}.zip)
-set(shell ${PROJECT_SOURCE_DIR}/src/web/index.html)
+set(shell ${CMAKE_CURRENT_LIST_DIR}/index.html)
 set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${CUBESWARM_WEB_FOLDER} LINK_DEPENDS ${shell})
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
@@ -37,9 +58,9 @@ add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DZIP_FILE=${CUBESWARM_WEB_ZIP}
           -DZIP=${ZIP} -DTIME=${zipTime} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
           -DEMSCRIPTEN_COPYRIGHT=${emscriptenCopyright}
-          -P ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+          -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake
   DEPENDS cubeswarm ${PROJECT_SOURCE_DIR}/LICENSE ${emscriptenCopyright}
-          ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake ${PROJECT_SOURCE_DIR}/cmake/FixedZip.cmake
   COMMENT "Making ${CUBESWARM_WEB_NAME}.zip"
   VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${CUBESWARM_WEB_ZIP})

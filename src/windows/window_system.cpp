@@ -5,7 +5,7 @@
 // there is neither a connection to lose nor a window to watch: a failure is
 // GLUT's, and it is shown in a message box, since a program with a window
 // has no console on Windows.
-#include "window_system.h"
+#include "app/window_system.h"
 
 #include <io.h>
 #include <windows.h>

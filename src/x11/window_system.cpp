@@ -3,15 +3,14 @@
 // The window system where GLUT runs on X11: a lost connection, an X error and
 // the window's destruction by another client each end the program with one
 // line on standard error.
-#include "window_system.h"
+#include "app/window_system.h"
 
 #include <GL/glx.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <string>
 
-#include "failure.h"
+#include "app/failure.h"
 
 // Last: it defines min and max as macros. It declares XESetWireToEvent.
 #include <X11/Xlibint.h>
@@ -57,13 +56,6 @@ Bool noteDestroyNotify(Display *display, XEvent *event, xEvent *wire) {
 }
 
 } // namespace
-
-// In one piece, so that it stays one line beside another program's output.
-void reportFailure(const std::string &line) {
-    const std::string whole = line + '\n';
-    const ssize_t written = write(STDERR_FILENO, whole.data(), whole.size());
-    static_cast<void>(written); // nothing is left to do if even this fails
-}
 
 void ignoreOtherSystemsSettings() {}
 
