@@ -20,8 +20,9 @@ WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
 }
 
 WindowPoint targetOnWindow(int pointerX, int pointerY, int width, int height) {
-    return worldToWindow(pointerFrameOriginX + pointerFrameScale * pointerX,
-                         pointerFrameOriginY - pointerFrameScale * pointerY, width, height);
+    const WorldPoint target =
+        memberInWorld(pointerFrameScale * pointerX, pointerFrameScale * pointerY);
+    return worldToWindow(target.x, target.y, width, height);
 }
 
 double swarmReach(int height) {

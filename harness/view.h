@@ -11,24 +11,34 @@
 #include "harness/expected.h"
 #include "swarm/swarm.h"
 
-// Where the renderer places member `member` of `state` in the world, as the
-// single-precision x and y of its translation: its place in the pointer
-// frame moved to that frame's origin, with y turned to grow upwards.
-struct MemberPlacement {
-    float x;
-    float y;
-};
-inline MemberPlacement placementOf(const SwarmState &state, int member) {
-    return {state.memberX[member] + static_cast<float>(pointerFrameOriginX),
-            static_cast<float>(pointerFrameOriginY) - state.memberY[member]};
-}
-
 // A position on a window, in pixels from its top-left corner.
 struct WindowPoint {
     double x;
     double y;
 };
 
+// A point of the swarm's plane, z = 0, in world units.
+struct WorldPoint {
+    double x;
+    double y;
+};
+
+// Where the renderer draws a member stored at (x, y) in the pointer frame:
+// moved to that frame's origin, with y turned to grow upwards.
+inline WorldPoint memberInWorld(double x, double y) {
+    return {pointerFrameOriginX + x, pointerFrameOriginY - y};
+}
+// The same for member `member` of `state`, in single precision as the
+// renderer's translation holds it: bit for bit the renderer's float sums, as
+// a sum of two floats taken in double precision rounds to their float sum.
+struct MemberPlacement {
+    float x;
+    float y;
+};
+inline MemberPlacement placementOf(const SwarmState &state, int member) {
+    const WorldPoint world = memberInWorld(state.memberX[member], state.memberY[member]);
+    return {static_cast<float>(world.x), static_cast<float>(world.y)};
+}
 // Where world point (worldX, worldY, 0) appears on a window of the given size.
 WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWindowWidth,
                           int height = expectedWindowHeight);

@@ -26,52 +26,22 @@
 #include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
+#include "xml_document.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The text of each element `tag` in `xml`, in order (valgrind's elements hold
-// no attributes and do not nest within their own kind).
-std::vector<std::string> elements(const std::string &xml, const std::string &tag) {
-    const std::string open = "<" + tag + ">";
-    const std::string close = "</" + tag + ">";
-    std::vector<std::string> found;
-    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
-        const size_t begin = at + open.size();
-        const size_t end = xml.find(close, begin);
-        if (end == std::string::npos) {
-            break;
-        }
-        found.push_back(xml.substr(begin, end - begin));
-        at = end + close.size();
-    }
-    return found;
-}
-
-std::string element(const std::string &xml, const std::string &tag) {
-    const std::vector<std::string> found = elements(xml, tag);
-    return found.empty() ? "" : found.front();
-}
-
 // True if the innermost frame of `stack` that is not valgrind's own
 // replacement code (malloc and the like) lies in `executable`.
-bool startsIn(const std::string &stack, const std::string &executable) {
-    for (const std::string &frame : elements(stack, "frame")) {
-        const std::string object = element(frame, "obj");
-        if (object.find("/vgpreload_") == std::string::npos) {
-            return object == executable;
-        }
-    }
-    return false;
+bool startsIn(const XmlDocument &report, xmlNode *stack, const std::string &executable) {
+    return report.text("frame[not(contains(obj, '/vgpreload_'))][1]/obj", stack) == executable;
 }
 
-std::string describe(const std::string &error) {
-    std::string text = element(error, "kind") + ": ";
-    text += error.find("<what>") != std::string::npos ? element(error, "what")
-                                                      : element(element(error, "xwhat"), "text");
-    for (const std::string &frame : elements(element(error, "stack"), "frame")) {
-        text += "\n    " + element(frame, "fn") + " (" + element(frame, "obj") + ")";
+std::string describe(const XmlDocument &report, xmlNode *error) {
+    std::string text = report.text("kind", error) + ": " + report.text("what | xwhat/text", error);
+    for (xmlNode *frame : report.nodes("stack[1]/frame", error)) {
+        text += "\n    " + report.text("fn", frame) + " (" + report.text("obj", frame) + ")";
     }
     return text;
 }
@@ -123,16 +93,16 @@ TEST(Memcheck, FindsNoFaultInTheProgramsOwnCode) {
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
     }
 
-    const std::string xml = report.contents();
-    ASSERT_NE(xml.find("<state>FINISHED</state>"), std::string::npos)
+    const XmlDocument xml(report.path());
+    ASSERT_TRUE(xml.wellFormed() && xml.text("status[last()]/state") == "FINISHED")
         << "valgrind's report is incomplete:\n"
-        << xml.substr(0, 2000);
-    for (const std::string &error : elements(xml, "error")) {
+        << report.contents().substr(0, 2000);
+    for (xmlNode *error : xml.nodes("error")) {
         bool own = false;
-        for (const std::string &stack : elements(error, "stack")) {
-            own = own || startsIn(stack, executable);
+        for (xmlNode *stack : xml.nodes("stack", error)) {
+            own = own || startsIn(xml, stack, executable);
         }
-        EXPECT_FALSE(own) << describe(error);
+        EXPECT_FALSE(own) << describe(xml, error);
     }
 }
 

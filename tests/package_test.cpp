@@ -10,8 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
+#include "xml_document.h"
 
 namespace {
 
@@ -120,16 +119,14 @@ TEST_F(Package, TheProgramIsBuiltHardened) {
     }
 }
 
-// The text of every element of the metadata with the given opening tag.
-std::vector<std::string> elements(const std::string &metadata, const std::string &openingTag) {
-    const std::string name = openingTag.substr(1, openingTag.find_first_of(" >") - 1);
-    const std::regex element(openingTag + "\\s*([^<]*?)\\s*</" + name + ">");
-    std::vector<std::string> texts;
-    for (auto match = std::sregex_iterator(metadata.begin(), metadata.end(), element);
-         match != std::sregex_iterator(); ++match) {
-        texts.push_back((*match)[1]);
+// The text of every element `xpath` selects in the metadata, without the
+// white space about it.
+std::vector<std::string> texts(const XmlDocument &metadata, const std::string &xpath) {
+    std::vector<std::string> found;
+    for (xmlNode *element : metadata.nodes(xpath)) {
+        found.push_back(metadata.text("normalize-space()", element));
     }
-    return texts;
+    return found;
 }
 
 std::string iconOf(const fs::path &desktopEntry) {
@@ -149,11 +146,11 @@ std::string iconOf(const fs::path &desktopEntry) {
 TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
     runToEnd({APPSTREAMCLI, "validate-tree", "--no-net", root.string()});
 
-    std::ifstream file(root / "usr/share/metainfo/" CUBESWARM_APP_ID ".metainfo.xml");
-    ASSERT_TRUE(file.is_open()) << "no metadata named after the id";
-    const std::string metadata{std::istreambuf_iterator<char>(file), {}};
+    const XmlDocument metadata(
+        (root / "usr/share/metainfo/" CUBESWARM_APP_ID ".metainfo.xml").string());
+    ASSERT_TRUE(metadata.wellFormed()) << "no metadata named after the id";
 
-    const std::vector<std::string> binaries = elements(metadata, "<binary>");
+    const std::vector<std::string> binaries = texts(metadata, "/component/provides/binary");
     EXPECT_FALSE(binaries.empty()) << "the metadata provides no program";
     for (const std::string &binary : binaries) {
         const fs::path program = root / "usr/bin" / binary;
@@ -163,7 +160,8 @@ TEST_F(Package, WhatItsMetadataProvidesAndLaunchesIsInstalled) {
             << ", and the package installs no program of that name";
     }
 
-    const std::vector<std::string> entries = elements(metadata, "<launchable type=\"desktop-id\">");
+    const std::vector<std::string> entries =
+        texts(metadata, "/component/launchable[@type='desktop-id']");
     ASSERT_EQ(entries.size(), 1U) << "the metadata launches one desktop entry";
     const fs::path entry = root / "usr/share/applications" / entries.front();
     ASSERT_TRUE(fs::is_regular_file(entry)) << "the metadata launches " << entries.front()

@@ -258,8 +258,8 @@ struct Pixel {
     double x;
     double y;
 };
-Pixel project(double worldX, double worldY) {
-    const WindowPoint onWindow = worldToWindow(worldX, worldY);
+Pixel project(WorldPoint point) {
+    const WindowPoint onWindow = worldToWindow(point.x, point.y);
     return {onWindow.x, expectedWindowHeight - onWindow.y};
 }
 
@@ -277,25 +277,38 @@ Rgb frameAt(int x, int y) {
     return {frame[at], frame[at + 1], frame[at + 2]};
 }
 
-// A known swarm: members spread over the view, with tilts of every size.
-void placeKnownSwarm(double worldX[], double worldY[]) {
+// A known swarm, stored as the model stores it: members spread over the
+// view, above and below its middle, with tilts of every size up to the
+// largest the model draws. Member 4 lies where single precision rounds.
+struct KnownMember {
+    float x;
+    float y;
+    float tiltX;
+    float tiltY;
+    float tiltZ;
+};
+const KnownMember knownSwarm[SWARM_SIZE] = {
+    {22.0f, 36.0f, 0.0f, 29.4903f, 0.0f},   {30.5f, 47.0f, 3.0f, 27.4903f, 1.5f},
+    {39.0f, 30.0f, 6.0f, 25.4903f, 6.0f},   {47.5f, 53.0f, 9.0f, 23.4903f, 13.5f},
+    {56.1f, 24.3f, 12.0f, 21.4903f, 24.0f}, {64.5f, 59.0f, 15.0f, 19.4903f, 7.5f},
+    {73.0f, 18.0f, 18.0f, 17.4903f, 24.0f}, {81.5f, 65.0f, 21.0f, 15.4903f, 13.5f},
+    {90.0f, 12.0f, 24.0f, 13.4903f, 6.0f},  {98.5f, 71.0f, 27.0f, 11.4903f, 1.5f},
+};
+
+void placeKnownSwarm() {
     for (int i = 0; i < SWARM_SIZE; ++i) {
-        worldX[i] = -38.0 + 8.5 * i;
-        worldY[i] = (i % 2 == 0 ? 1 : -1) * (4.0 + 3.0 * i);
-        swarm.memberX[i] = static_cast<float>(worldX[i] + 60.0);
-        swarm.memberY[i] = static_cast<float>(40.0 - worldY[i]);
-        swarm.tiltX[i] = 3.0f * static_cast<float>(i);
-        swarm.tiltY[i] = 29.4903f - 2.0f * static_cast<float>(i);
-        swarm.tiltZ[i] = 1.5f * static_cast<float>(i * i % 20);
+        swarm.memberX[i] = knownSwarm[i].x;
+        swarm.memberY[i] = knownSwarm[i].y;
+        swarm.tiltX[i] = knownSwarm[i].tiltX;
+        swarm.tiltY[i] = knownSwarm[i].tiltY;
+        swarm.tiltZ[i] = knownSwarm[i].tiltZ;
     }
 }
 
 TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     initScene();
     reshape(expectedWindowWidth, expectedWindowHeight);
-    double worldX[SWARM_SIZE];
-    double worldY[SWARM_SIZE];
-    placeKnownSwarm(worldX, worldY);
+    placeKnownSwarm();
     const SwarmState before = swarm;
     display();
     EXPECT_EQ(std::memcmp(&swarm, &before, sizeof swarm), 0) << "display changed the swarm";
@@ -306,7 +319,7 @@ TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     const double reach = 6.0;
     std::vector<Pixel> centres;
     for (int i = 0; i < SWARM_SIZE; ++i) {
-        centres.push_back(project(worldX[i], worldY[i]));
+        centres.push_back(project(memberInWorld(knownSwarm[i].x, knownSwarm[i].y)));
         const Rgb centre =
             frameAt(static_cast<int>(centres.back().x), static_cast<int>(centres.back().y));
         EXPECT_GT(centre.g, 100) << "member " << i;
@@ -348,35 +361,33 @@ TEST_F(Renderer, FirstFrameBeforeAnyStepIsBackgroundOnly) {
     }
 }
 
+// The frame's calls: the clear, the camera, then each member in turn placed
+// where the view puts it, in single precision, tilted about x, then y, then
+// z, and drawn as one cube of edge 0.3; then the swap.
 TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
     initScene();
     reshape(expectedWindowWidth, expectedWindowHeight);
-    double worldX[SWARM_SIZE];
-    double worldY[SWARM_SIZE];
-    placeKnownSwarm(worldX, worldY);
-    swarm.memberX[4] = 0.1f; // translations in single precision: 0.1f - 60
-    swarm.memberY[4] = 0.3f;
+    placeKnownSwarm();
 
-    std::vector<std::string> expected = {"glClear(0x4100)", "glLoadIdentity()",
-                                         "glTranslated(0x0p+0, 0x0p+0, -0x1.9p+5)"};
     char line[160];
-    for (int i = 0; i < SWARM_SIZE; ++i) {
+    std::snprintf(line, sizeof line, "glTranslated(0x0p+0, 0x0p+0, %a)", -eyeDistance);
+    std::vector<std::string> expected = {"glClear(0x4100)", "glLoadIdentity()", line};
+    for (const KnownMember &member : knownSwarm) {
+        const WorldPoint place = memberInWorld(member.x, member.y);
         expected.emplace_back("glPushMatrix()");
-        const float x = swarm.memberX[i] - 60.0f;
-        const float y = 40.0f - swarm.memberY[i];
-        std::snprintf(line, sizeof line, "glTranslatef(%a, %a, 0x0p+0)", double{x}, double{y});
+        std::snprintf(line, sizeof line, "glTranslatef(%a, %a, 0x0p+0)",
+                      double{static_cast<float>(place.x)}, double{static_cast<float>(place.y)});
         expected.emplace_back(line);
         std::snprintf(line, sizeof line, "glRotatef(%a, 0x1p+0, 0x0p+0, 0x0p+0)",
-                      double{swarm.tiltX[i]});
+                      double{member.tiltX});
         expected.emplace_back(line);
         std::snprintf(line, sizeof line, "glRotatef(%a, 0x0p+0, 0x1p+0, 0x0p+0)",
-                      double{swarm.tiltY[i]});
+                      double{member.tiltY});
         expected.emplace_back(line);
         std::snprintf(line, sizeof line, "glRotatef(%a, 0x0p+0, 0x0p+0, 0x1p+0)",
-                      double{swarm.tiltZ[i]});
+                      double{member.tiltZ});
         expected.emplace_back(line);
-        std::snprintf(line, sizeof line, "glutSolidCube(%a)", 0.3);
-        expected.emplace_back(line);
+        expected.emplace_back("glutSolidCube(0x1.3333333333333p-2)");
         expected.emplace_back("glPopMatrix()");
     }
     expected.emplace_back("glutSwapBuffers()");
@@ -400,9 +411,7 @@ TEST_F(Renderer, TheLightsStayWhereInitSceneSetThemRelativeToTheEye) {
     const auto afterInit = positions();
     reshape(expectedWindowWidth, expectedWindowHeight);
     EXPECT_EQ(positions(), afterInit) << "after reshape";
-    double worldX[SWARM_SIZE];
-    double worldY[SWARM_SIZE];
-    placeKnownSwarm(worldX, worldY);
+    placeKnownSwarm();
     display();
     display();
     EXPECT_EQ(positions(), afterInit) << "after two frames";

@@ -1,15 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The swarm model without a display: the motion law bit for bit, the phase in
-// single precision, and the tilt generator.
+// The swarm model without a display, against known values checked in: every
+// position bit for bit, the phase in single precision, the tilts and the
+// generator behind them.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <ios>
 #include <string>
 
 #include "swarm/random.h"
@@ -30,40 +31,6 @@ std::uint32_t bits(float value) {
 #define ASSERT_SAME_FLOAT(actual, expected)                                                        \
     ASSERT_EQ(bits(actual), bits(expected))                                                        \
         << #actual " = " << (actual) << ", expected " << (expected)
-
-struct Position {
-    float x;
-    float y;
-};
-
-// The motion law, written out: double-precision arithmetic, one rounding to
-// single precision when the position is stored. The arguments are the law's own.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-Position expectedPosition(int i, float phase, float pointerX, float pointerY) {
-    const double p = phase;
-    const double c = std::cos((25.0 * i + p) / 10.0);
-    const double wY = std::cos(20.0 * std::sin(p / (i + 20.0)) + 70.0 * i) * 15.0;
-    const double sY = std::sin(p / 10.0 + 10.0) + 0.2;
-    const double wX = std::sin(20.0 * std::sin(p / 20.0) + 70.0 * i) * 15.0;
-    const double sX = std::sin(p / (i + 10.0) + 10.0) + 0.2;
-    return {static_cast<float>(c * (sX * wX) + 0.1 * static_cast<double>(pointerX)),
-            static_cast<float>(c * (sY * wY) + 0.1 * static_cast<double>(pointerY))};
-}
-
-// The generator, written out from its recurrence.
-std::uint32_t nextState(std::uint32_t state) { return state * 214013u + 2531011u; }
-int drawOf(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFFu); }
-
-// The seed whose first draw leaves the generator in `state`: the multiplier is
-// odd, so it has an inverse modulo 2^32 (found by Newton's iteration).
-std::uint32_t seedLeadingTo(std::uint32_t state) {
-    const std::uint32_t multiplier = 214013u;
-    std::uint32_t inverse = multiplier;
-    for (int i = 0; i < 5; ++i) {
-        inverse *= 2u - multiplier * inverse;
-    }
-    return (state - 2531011u) * inverse;
-}
 
 class SwarmModel : public ::testing::Test {
 protected:
@@ -104,44 +71,16 @@ TEST(SwarmAtLoad, EveryFieldIsZeroAndSeedingLeavesPositionsAtTheOrigin) {
 }
 #endif
 
-TEST_F(SwarmModel, FirstAndSecondStepsPlaceMemberZeroAsTheLawSays) {
-    advanceSwarm();
-    EXPECT_NEAR(swarm.memberX[0], 0.0, 5e-5);
-    EXPECT_NEAR(swarm.memberY[0], -5.1603, 5e-5);
-    EXPECT_SAME_FLOAT(swarm.memberY[0], static_cast<float>((std::sin(10.0) + 0.2) * 15.0));
-
-    setPointer(640, 512);
-    advanceSwarm();
-    EXPECT_NEAR(swarm.memberX[0], 62.9254, 5e-5);
-    EXPECT_NEAR(swarm.memberY[0], 45.8985, 5e-5);
-}
-
-TEST_F(SwarmModel, EveryStepMatchesTheLawBitForBit) {
-    float phase = 0.0f;
-    for (int step = 0; step < 3000; ++step) {
-        const int x = (step * 37) % 1280;
-        const int y = (step * 91) % 1024;
-        setPointer(x, y);
-        advanceSwarm();
-        for (int i = 0; i < SWARM_SIZE; ++i) {
-            const Position expected =
-                expectedPosition(i, phase, static_cast<float>(x), static_cast<float>(y));
-            EXPECT_SAME_FLOAT(swarm.memberX[i], expected.x) << "step " << step << " member " << i;
-            EXPECT_SAME_FLOAT(swarm.memberY[i], expected.y) << "step " << step << " member " << i;
-        }
-        phase += 0.2f;
-        ASSERT_SAME_FLOAT(swarm.phase, phase);
-    }
-}
-
+// The phase after each of the first five steps: the single-precision sums of
+// 0.2f, which reach 1 exactly at the fifth.
 TEST_F(SwarmModel, PhaseGrowsBySinglePrecisionSumsAndIsOneAfterFiveSteps) {
-    const float expected[] = {0.0f, 0.2f, 0.2f + 0.2f, 0.2f + 0.2f + 0.2f,
-                              0.2f + 0.2f + 0.2f + 0.2f};
+    const float expected[] = {0x1.99999ap-3f, 0x1.99999ap-2f, 0x1.333334p-1f, 0x1.99999ap-1f,
+                              0x1p+0f};
+    EXPECT_SAME_FLOAT(swarm.phase, 0.0f);
     for (float value : expected) {
-        EXPECT_SAME_FLOAT(swarm.phase, value);
         advanceSwarm();
+        EXPECT_SAME_FLOAT(swarm.phase, value);
     }
-    EXPECT_SAME_FLOAT(swarm.phase, 1.0f);
 }
 
 TEST_F(SwarmModel, PhaseAdvancesByAQuarterFromTwoToTheTwentyFirst) {
@@ -165,10 +104,25 @@ TEST_F(SwarmModel, FromTwoToTheTwentySecondMembersOnlyFollowTheTarget) {
     setPointer(100, 900);
     advanceSwarm();
     EXPECT_SAME_FLOAT(swarm.phase, frozen);
+    // Every member's known position at phase 2^22 with the target at (100, 900).
+    const struct {
+        float x;
+        float y;
+    } known[SWARM_SIZE] = {
+        {0x1.025bbcp+3f, 0x1.5b4652p+6f},  // (8.0737, 86.8187)
+        {0x1.be5dcep+3f, 0x1.679f4ep+6f},  // (13.9490, 89.9056)
+        {0x1.95be02p+3f, 0x1.67858cp+6f},  // (12.6794, 89.8804)
+        {0x1.54af1ep+3f, 0x1.6a72c4p+6f},  // (10.6464, 90.6121)
+        {-0x1.a9e886p+1f, 0x1.6a7d2p+6f},  // (-3.3274, 90.6222)
+        {0x1.2ed112p+3f, 0x1.75cc6cp+6f},  // (9.4630, 93.4496)
+        {0x1.0571c6p+3f, 0x1.667536p+6f},  // (8.1701, 89.6145)
+        {0x1.2974cep+3f, 0x1.638a46p+6f},  // (9.2955, 88.8850)
+        {-0x1.521592p-3f, 0x1.6922f8p+6f}, // (-0.1651, 90.2841)
+        {0x1.91ebfap+3f, 0x1.75a052p+6f},  // (12.5601, 93.4066)
+    };
     for (int i = 0; i < SWARM_SIZE; ++i) {
-        const Position expected = expectedPosition(i, frozen, 100.0f, 900.0f);
-        EXPECT_SAME_FLOAT(swarm.memberX[i], expected.x);
-        EXPECT_SAME_FLOAT(swarm.memberY[i], expected.y);
+        EXPECT_SAME_FLOAT(swarm.memberX[i], known[i].x) << "member " << i;
+        EXPECT_SAME_FLOAT(swarm.memberY[i], known[i].y) << "member " << i;
     }
 }
 
@@ -193,43 +147,26 @@ TEST_F(SwarmModel, OnePixelOfPointerMovesEveryMemberByATenthAtTheNextStep) {
 TEST_F(SwarmModel, SetPointerStoresThePixelPosition) {
     setPointer(-3, 16777217); // a pointer beyond the window, and beyond float's exact integers
     EXPECT_SAME_FLOAT(swarm.pointerX, -3.0f);
-    EXPECT_SAME_FLOAT(swarm.pointerY, static_cast<float>(16777217));
+    EXPECT_SAME_FLOAT(swarm.pointerY, 16777216.0f);
 }
 
-TEST_F(SwarmModel, TiltsAreTheGeneratorsDrawsMemberByMember) {
-    const std::uint32_t seed = 0x5EED1234u;
-    seedSwarmWith(seed);
-    std::uint32_t state = seed;
-    auto nextTilt = [&state] {
-        state = nextState(state);
-        return static_cast<float>(drawOf(state) / 100000.0 * 90.0);
-    };
-    for (int i = 0; i < SWARM_SIZE; ++i) {
-        EXPECT_SAME_FLOAT(swarm.tiltX[i], nextTilt()) << "member " << i;
-        EXPECT_SAME_FLOAT(swarm.tiltY[i], nextTilt()) << "member " << i;
-        EXPECT_SAME_FLOAT(swarm.tiltZ[i], nextTilt()) << "member " << i;
-    }
-    for (int draw = 0; draw < 1000; ++draw) {
-        state = nextState(state);
-        ASSERT_EQ(drawRandom(), drawOf(state)) << "draw " << 30 + draw;
-    }
-}
-
+// Seeds whose first draw is the smallest and the largest the generator gives:
+// bit 31 and the low 16 bits of its state do not reach a draw.
 TEST_F(SwarmModel, TiltsSpanZeroToTheLargestDrawOverTheDivisor) {
     const struct {
+        std::uint32_t seed;
         std::uint32_t stateAfterDraw;
-        int draw;
-        double degrees;
+        float tilt;
     } cases[] = {
-        {0x00000000u, 0, 0.0},
-        {0x8000FFFFu, 0, 0.0}, // bit 31 and the low bits do not reach the draw
-        {0x7FFF0000u, 32767, 29.4903},
-        {0xFFFFFFFFu, 32767, 29.4903},
+        {0xa170f641u, 0x00000000u, 0.0f},
+        {0x9912c4ecu, 0x8000FFFFu, 0.0f},
+        {0xf01bf641u, 0x7FFF0000u, 0x1.d7d844p+4f}, // 32767 / 100000 * 90 = 29.4903
+        {0xe7bdc4ecu, 0xFFFFFFFFu, 0x1.d7d844p+4f},
     };
     for (const auto &c : cases) {
-        seedSwarmWith(seedLeadingTo(c.stateAfterDraw));
-        EXPECT_SAME_FLOAT(swarm.tiltX[0], static_cast<float>(c.draw / 100000.0 * 90.0));
-        EXPECT_NEAR(swarm.tiltX[0], c.degrees, 5e-5);
+        seedSwarmWith(c.seed);
+        EXPECT_SAME_FLOAT(swarm.tiltX[0], c.tilt)
+            << "the state after the draw " << std::hex << c.stateAfterDraw;
     }
 }
 
@@ -254,8 +191,8 @@ TEST_F(SwarmModel, SeedsFromTheCalendarSecondSoRunsInOneSecondTiltAlike) {
 }
 
 // Known values, worked out once from the law apart from this code and checked
-// in: a change in behaviour shows here as a changed value, whatever the test's
-// own statement of the law above says.
+// in: a change in behaviour shows here as a changed value. The first two rows
+// are the first step towards (0, 0) and the second towards (640, 512).
 TEST_F(SwarmModel, KnownPositionsAfterChosenStepsAndPointers) {
     const struct {
         int steps;
@@ -287,42 +224,93 @@ TEST_F(SwarmModel, KnownPositionsAfterChosenStepsAndPointers) {
     }
 }
 
-// FNV-1a over the bits of every position (x of members 0 to 9, then y),
-// little end first, after each of 3000 steps towards a moving pointer.
-TEST_F(SwarmModel, KnownDigestOfEveryPositionOverALongRun) {
-    std::uint64_t digest = 0xcbf29ce484222325u;
-    const auto mix = [&digest](float value) {
-        const std::uint32_t raw = bits(value);
-        for (int byte = 0; byte < 4; ++byte) {
-            digest = (digest ^ ((raw >> (8 * byte)) & 0xFFu)) * 0x100000001b3u;
-        }
+// Steps from chosen phases at which a multiply-add done in one rounding
+// (fused, as some processors do unless told not to) would store another
+// float: the law rounds every product and every sum in double precision.
+TEST_F(SwarmModel, KnownPositionsWhereEveryProductIsRoundedBeforeItsSum) {
+    const struct {
+        float phase;
+        int pointerX;
+        int pointerY;
+        int member;
+        float x;
+        float y;
+    } cases[] = {
+        {0x1.1f94f2p+10f, 82, 1022, 9, -0x1.2763f4p-1f, 0x1.93a7fep+6f}, // (-0.5769, 100.9141)
+        {0x1.85067cp+11f, 625, 52, 5, 0x1.e77896p+5f, 0x1.e84d2p+1f},    // (60.9339, 3.8149)
+        {0x1.34ba1p+12f, 28, 113, 2, -0x1.e77a4cp+2f, -0x1.c93096p-13f}, // (-7.6168, -0.0002)
     };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("member " + std::to_string(c.member) + " from phase " +
+                     std::to_string(c.phase) + " towards (" + std::to_string(c.pointerX) + ", " +
+                     std::to_string(c.pointerY) + ")");
+        swarm.phase = c.phase;
+        setPointer(c.pointerX, c.pointerY);
+        advanceSwarm();
+        EXPECT_SAME_FLOAT(swarm.memberX[c.member], c.x);
+        EXPECT_SAME_FLOAT(swarm.memberY[c.member], c.y);
+    }
+}
+
+// FNV-1a, 64 bits, over bytes given little end first.
+struct Digest {
+    std::uint64_t value = 0xcbf29ce484222325u;
+
+    void add(std::uint32_t word, int bytes) {
+        for (int byte = 0; byte < bytes; ++byte) {
+            value = (value ^ ((word >> (8 * byte)) & 0xFFu)) * 0x100000001b3u;
+        }
+    }
+};
+
+// The digest of the bits of every position (x of members 0 to 9, then y)
+// after each of 3000 steps towards a moving pointer.
+TEST_F(SwarmModel, KnownDigestOfEveryPositionOverALongRun) {
+    Digest digest;
     for (int step = 0; step < 3000; ++step) {
         setPointer((step * 37) % 1280, (step * 91) % 1024);
         advanceSwarm();
         for (float x : swarm.memberX) {
-            mix(x);
+            digest.add(bits(x), 4);
         }
         for (float y : swarm.memberY) {
-            mix(y);
+            digest.add(bits(y), 4);
         }
     }
-    EXPECT_EQ(digest, 0x35bc3eef144bc4cbu);
+    EXPECT_EQ(digest.value, 0x35bc3eef144bc4cbu);
     EXPECT_SAME_FLOAT(swarm.phase, 0x1.2c0254p+9f); // 600.018, not 600: single-precision sums
 }
 
-TEST_F(SwarmModel, KnownDrawsAndTiltsForAFixedSeed) {
+// Every tilt a fixed seed gives, member by member, and the digest of the
+// generator's next 1000 draws (each as two bytes).
+TEST_F(SwarmModel, KnownTiltsAndDrawsForAFixedSeed) {
     seedSwarmWith(0x5EED1234u);
-    const float tilts[] = {
-        0x1.15758ep+2f, 0x1.6a3056p-1f, 0x1.1719cep+4f, // draws 4817, 786, 19382
-        0x1.534396p+3f, 0x1.be78d4p+4f, 0x1.94ed92p+1f, // draws 11780, 31005, 3515
+    const struct {
+        float x;
+        float y;
+        float z;
+    } known[SWARM_SIZE] = {
+        {0x1.15758ep+2f, 0x1.6a3056p-1f, 0x1.1719cep+4f}, // (4.3353, 0.7074, 17.4438)
+        {0x1.534396p+3f, 0x1.be78d4p+4f, 0x1.94ed92p+1f}, // (10.6020, 27.9045, 3.1635)
+        {0x1.1200d2p+4f, 0x1.292c3cp+4f, 0x1.068312p+4f}, // (17.1252, 18.5733, 16.4070)
+        {0x1.1f7efap+4f, 0x1.11cd36p+3f, 0x1.97fb16p+2f}, // (17.9685, 8.5563, 6.3747)
+        {0x1.0c87fcp+4f, 0x1.deea4ap+3f, 0x1.c8a71ep-1f}, // (16.7832, 14.9661, 0.8919)
+        {0x1.c4b15cp+4f, 0x1.30d916p+4f, 0x1.68ef9ep+4f}, // (28.2933, 19.0530, 22.5585)
+        {0x1.0c45a2p+4f, 0x1.472b02p+1f, 0x1.ed0e56p-2f}, // (16.7670, 2.5560, 0.4815)
+        {0x1.b4346ep+3f, 0x1.953eacp+4f, 0x1.3249bap+4f}, // (13.6314, 25.3278, 19.1430)
+        {0x1.10817p+3f, 0x1.d164c2p+4f, 0x1.1b51ecp+4f},  // (8.5158, 29.0871, 17.7075)
+        {0x1.bac56ep+3f, 0x1.5ab1c4p+4f, 0x1.7c9b3ep+4f}, // (13.8366, 21.6684, 23.7879)
     };
-    EXPECT_SAME_FLOAT(swarm.tiltX[0], tilts[0]);
-    EXPECT_SAME_FLOAT(swarm.tiltY[0], tilts[1]);
-    EXPECT_SAME_FLOAT(swarm.tiltZ[0], tilts[2]);
-    EXPECT_SAME_FLOAT(swarm.tiltX[1], tilts[3]);
-    EXPECT_SAME_FLOAT(swarm.tiltY[1], tilts[4]);
-    EXPECT_SAME_FLOAT(swarm.tiltZ[1], tilts[5]);
+    for (int i = 0; i < SWARM_SIZE; ++i) {
+        EXPECT_SAME_FLOAT(swarm.tiltX[i], known[i].x) << "member " << i;
+        EXPECT_SAME_FLOAT(swarm.tiltY[i], known[i].y) << "member " << i;
+        EXPECT_SAME_FLOAT(swarm.tiltZ[i], known[i].z) << "member " << i;
+    }
+    Digest draws;
+    for (int draw = 0; draw < 1000; ++draw) {
+        draws.add(static_cast<std::uint32_t>(drawRandom()), 2);
+    }
+    EXPECT_EQ(draws.value, 0x1f6ca7d1684403f3u);
 }
 
 } // namespace

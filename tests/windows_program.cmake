@@ -8,20 +8,20 @@
 #                    every Windows, so that it runs without an installer;
 #                    stripped, with neither symbols nor debugging information;
 #                    and with the release's time, not the build's, in its header.
-#   CHECK=resources  its resources (windres): the icon at every size Windows
-#                    shows, named as GLUT loads it for its window, and the
-#                    version information of the release.
-#   CHECK=manifest   the manifest, found as Windows' loader finds it, from the
-#                    PE headers through the resource directory, and read with
-#                    xmllint into SCRATCH: well-formed XML that declares, each
-#                    in its own namespace, UTF-8 as the ANSI code page,
-#                    per-monitor DPI awareness (the current form and the older
-#                    one), the supported Windows versions from 7 to 11, and
-#                    no elevation.
+#   CHECK=resources  its resources: one icon group (wrestool), named as GLUT
+#                    loads it for its window, holding the icon at every size
+#                    Windows shows (icotool); and the version information of
+#                    the release (windres).
+#   CHECK=manifest   the manifest, found by wrestool as Windows' loader finds
+#                    it, and read with xmlstarlet into SCRATCH: well-formed XML
+#                    that declares, each in its own namespace, UTF-8 as the
+#                    ANSI code page, per-monitor DPI awareness (the current
+#                    form and the older one), the supported Windows versions
+#                    from 7 to 11, and no elevation.
 # The release's time and version are debian/changelog's last entry.
 # usage: cmake -DCHECK=headers|resources|manifest -DPROGRAM=... -DOBJDUMP=... -DWINDRES=...
-#              -DXMLLINT=... -DSCRATCH=... -DDPKG_PARSECHANGELOG=... -DCHANGELOG=...
-#              -P windows_program.cmake
+#              -DWRESTOOL=... -DICOTOOL=... -DXMLSTARLET=... -DSCRATCH=...
+#              -DDPKG_PARSECHANGELOG=... -DCHANGELOG=... -P windows_program.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
@@ -48,78 +48,18 @@ function(changelog field variable)
   set(${variable} "${value}" PARENT_SCOPE)
 endfunction()
 
-# The little-endian number of <length> bytes at <offset> of the program.
-function(read_number variable offset length)
-  math(EXPR offset "${offset}")
-  file(READ ${PROGRAM} bytes OFFSET ${offset} LIMIT ${length} HEX)
-  string(REGEX MATCHALL ".." digits "${bytes}")
-  list(REVERSE digits)
-  list(JOIN digits "" number)
-  math(EXPR number "0x${number}")
-  set(${variable} ${number} PARENT_SCOPE)
-endfunction()
-
-# The offset in the file of the image's relative virtual address <rva>, by
-# the section that holds it; -1 if none does.
-function(file_offset variable rva)
-  read_number(peOffset 60 4)
-  math(EXPR coff "${peOffset} + 4")
-  read_number(sections "${coff} + 2" 2)
-  read_number(optionalSize "${coff} + 16" 2)
-  math(EXPR section "${coff} + 20 + ${optionalSize}")
-  set(offset -1)
-  foreach(i RANGE 1 ${sections})
-    read_number(virtualSize "${section} + 8" 4)
-    read_number(address "${section} + 12" 4)
-    read_number(rawSize "${section} + 16" 4)
-    read_number(raw "${section} + 20" 4)
-    if(rawSize GREATER virtualSize)
-      set(virtualSize ${rawSize})
-    endif()
-    math(EXPR end "${address} + ${virtualSize}")
-    if(rva GREATER_EQUAL address AND rva LESS end)
-      math(EXPR offset "${rva} - ${address} + ${raw}")
-      break()
-    endif()
-    math(EXPR section "${section} + 40")
-  endforeach()
-  set(${variable} ${offset} PARENT_SCOPE)
-endfunction()
-
-# The entries of the resource directory at <directory> (a file offset) with
-# a numeric id, as "id:target", the target an offset from the resource
-# section's start <base>: of a directory, with 0x80000000 set, or of a data
-# entry.
-function(resource_entries variable base directory)
-  read_number(named "${directory} + 12" 2)
-  read_number(numbered "${directory} + 14" 2)
-  set(entries)
-  if(numbered GREATER 0)
-    math(EXPR first "${named}")
-    math(EXPR last "${named} + ${numbered} - 1")
-    foreach(i RANGE ${first} ${last})
-      math(EXPR entry "${directory} + 16 + ${i} * 8")
-      read_number(id ${entry} 4)
-      read_number(target "${entry} + 4" 4)
-      list(APPEND entries "${id}:${target}")
-    endforeach()
-  endif()
-  set(${variable} ${entries} PARENT_SCOPE)
-endfunction()
-
-# The target of entry <id> of a resource directory's <entries>, or "".
-function(resource_target variable entries id)
-  set(found "")
-  foreach(entry IN LISTS entries)
-    if(entry MATCHES "^${id}:([0-9]+)$")
-      set(found ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
-  set(${variable} "${found}" PARENT_SCOPE)
+# The program's resources as wrestool lists them, one a line:
+# --type=<type> --name=<id, or a name in quotes> --language=<id> [...].
+function(list_resources variable)
+  execute_process(COMMAND ${WRESTOOL} --list ${PROGRAM} OUTPUT_VARIABLE listing
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(${variable} "${listing}" PARENT_SCOPE)
 endfunction()
 
 if(CHECK STREQUAL "headers")
-  execute_process(COMMAND ${OBJDUMP} --private-headers --section-headers ${PROGRAM}
+  # objdump writes the header's time in the local time zone.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+                          ${OBJDUMP} --private-headers --section-headers --syms ${PROGRAM}
                   OUTPUT_VARIABLE headers
                   COMMAND_ERROR_IS_FATAL ANY)
   if(NOT headers MATCHES "\nSubsystem[ \t]+([0-9a-f]+)")
@@ -159,50 +99,44 @@ if(CHECK STREQUAL "headers")
   if(headers MATCHES "\\.debug")
     string(APPEND failures "\n  sections of debugging information")
   endif()
-  # The COFF header follows the "PE\0\0" signature at the offset stored at
-  # 0x3c: its time stamp is at 4 bytes in, its count of symbols at 12.
-  read_number(peOffset 60 4)
-  math(EXPR stampOffset "${peOffset} + 4 + 4")
-  read_number(stamp ${stampOffset} 4)
-  math(EXPR symbolsOffset "${peOffset} + 4 + 12")
-  read_number(symbols ${symbolsOffset} 4)
-  if(NOT symbols EQUAL 0)
-    string(APPEND failures "\n  ${symbols} symbols")
+  if(NOT headers MATCHES "\nSYMBOL TABLE:\nno symbols\n")
+    string(APPEND failures "\n  symbols")
   endif()
   changelog(Timestamp released)
-  if(NOT stamp EQUAL released)
-    string(APPEND failures "\n  header time ${stamp}, not the release's, ${released}")
+  set(ENV{SOURCE_DATE_EPOCH} ${released}) # the time string(TIMESTAMP) writes
+  string(TIMESTAMP releaseTime "%a %b %d %H:%M:%S %Y" UTC)
+  # as ctime writes it, which pads the day of the month with a space
+  string(REGEX REPLACE " 0([1-9]) " "  \\1 " releaseTime "${releaseTime}")
+  if(NOT headers MATCHES "\nTime/Date[ \t]+([^\n]*)\n")
+    message(FATAL_ERROR "objdump -p shows no Time/Date:\n${headers}")
+  endif()
+  if(NOT CMAKE_MATCH_1 STREQUAL releaseTime)
+    string(APPEND failures "\n  header time ${CMAKE_MATCH_1}, not the release's, ${releaseTime}")
   endif()
 elseif(CHECK STREQUAL "resources")
   execute_process(COMMAND ${WINDRES} --input=${PROGRAM} --output-format=rc
                   OUTPUT_VARIABLE resources COMMAND_ERROR_IS_FATAL ANY)
-  # One icon group, each of its entries with width and height as two octal
-  # escapes ("\020\020" for 16 by 16; 256 is written as 0).
-  string(REGEX MATCHALL "RT_GROUP_ICON" groups "${resources}")
-  list(LENGTH groups groupCount)
-  string(REGEX MATCHALL "\"\\\\[0-7][0-7][0-7]\\\\[0-7][0-7][0-7]\\\\000\\\\000\", 1, 32,"
-                        entries "${resources}")
-  set(sizes)
-  foreach(entry IN LISTS entries)
-    string(REGEX MATCH "^\"\\\\([0-7])([0-7])([0-7])\\\\([0-7])([0-7])([0-7])" _ "${entry}")
-    math(EXPR width "${CMAKE_MATCH_1} * 64 + ${CMAKE_MATCH_2} * 8 + ${CMAKE_MATCH_3}")
-    math(EXPR height "${CMAKE_MATCH_4} * 64 + ${CMAKE_MATCH_5} * 8 + ${CMAKE_MATCH_6}")
-    if(width EQUAL 0)
-      set(width 256)
+  # One icon group, named GLUT_ICON: GLUT on Windows gives its window class
+  # the icon of that name.
+  list_resources(listing)
+  string(REGEX MATCHALL "--type=14 --name=[^ ]+" groups "${listing}")
+  if(NOT groups STREQUAL "--type=14 --name='GLUT_ICON'")
+    string(APPEND failures "\n  icon groups [${groups}], not one named GLUT_ICON")
+  else()
+    file(MAKE_DIRECTORY ${SCRATCH})
+    set(icon ${SCRATCH}/GLUT_ICON.ico)
+    file(REMOVE ${icon})
+    execute_process(COMMAND ${WRESTOOL} --extract --type=14 --name=GLUT_ICON --output=${icon}
+                            ${PROGRAM}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${ICOTOOL} --list ${icon} OUTPUT_VARIABLE icons
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "--width=[0-9]+ --height=[0-9]+" sizes "${icons}")
+    list(TRANSFORM sizes REPLACE "--width=([0-9]+) --height=([0-9]+)" "\\1x\\2")
+    set(wantedSizes 16x16 24x24 32x32 48x48 64x64 128x128 256x256)
+    if(NOT sizes STREQUAL wantedSizes)
+      string(APPEND failures "\n  GLUT_ICON of sizes [${sizes}], not [${wantedSizes}]")
     endif()
-    if(height EQUAL 0)
-      set(height 256)
-    endif()
-    list(APPEND sizes ${width}x${height})
-  endforeach()
-  set(wantedSizes 16x16 24x24 32x32 48x48 64x64 128x128 256x256)
-  if(NOT groupCount EQUAL 1 OR NOT sizes STREQUAL wantedSizes)
-    string(APPEND failures
-           "\n  ${groupCount} icon groups of sizes [${sizes}], not one of [${wantedSizes}]")
-  endif()
-  # GLUT on Windows gives its window class the icon named GLUT_ICON.
-  if(NOT resources MATCHES "\n\"GLUT_ICON\" 14 /\\* RT_GROUP_ICON \\*/")
-    string(APPEND failures "\n  no icon group named GLUT_ICON")
   endif()
 
   set(description "Ten lit green cubes weave about a point that follows the mouse pointer")
@@ -227,57 +161,26 @@ elseif(CHECK STREQUAL "resources")
     endif()
   endforeach()
 elseif(CHECK STREQUAL "manifest")
-  # The resource directory is the third of the optional header's data
-  # directories, which begin 112 bytes into a PE32+ header; its tree goes
-  # from type (RT_MANIFEST, 24) to id (1, the one Windows reads as it starts
-  # a program) to language, whose entry gives the data's place and size.
-  read_number(peOffset 60 4)
-  math(EXPR optional "${peOffset} + 24")
-  read_number(magic ${optional} 2)
-  if(NOT magic EQUAL 0x20b)
-    message(FATAL_ERROR "${PROGRAM}: not a PE32+ image (optional header magic ${magic})")
-  endif()
-  read_number(resourceRva "${optional} + 112 + 2 * 8" 4)
-  file_offset(base ${resourceRva})
-  set(rtManifest 24)
-  set(createProcessManifestId 1)
-  set(languages 0 1033) # neutral, and US English (0x409), as windres writes it
-  set(subdirectory 0x80000000)
+  # Windows reads, as it starts a program, the manifest of type RT_MANIFEST
+  # (24) and id 1, in one language: neutral, or US English (1033), as windres
+  # writes it.
+  list_resources(listing)
+  string(REGEX MATCHALL "--type=24 --name=[^ ]+ --language=[0-9]+" manifests "${listing}")
   set(manifest "")
-  resource_entries(types ${base} ${base})
-  resource_target(typeTarget "${types}" ${rtManifest})
-  if(typeTarget STREQUAL "" OR NOT typeTarget GREATER_EQUAL subdirectory)
-    string(APPEND failures "\n  no resources of type RT_MANIFEST (24)")
+  if(NOT manifests MATCHES "^--type=24 --name=1 --language=(0|1033)$")
+    string(APPEND failures "\n  manifests [${manifests}], not one of id 1, neutral or in US English")
   else()
-    math(EXPR idDirectory "${base} + (${typeTarget} & 0x7fffffff)")
-    resource_entries(ids ${base} ${idDirectory})
-    resource_target(idTarget "${ids}" ${createProcessManifestId})
-    if(idTarget STREQUAL "" OR NOT idTarget GREATER_EQUAL subdirectory)
-      string(APPEND failures "\n  no RT_MANIFEST of id 1 among [${ids}]")
-    else()
-      math(EXPR languageDirectory "${base} + (${idTarget} & 0x7fffffff)")
-      resource_entries(entries ${base} ${languageDirectory})
-      list(LENGTH entries count)
-      string(REGEX REPLACE ":[0-9]+$" "" language "${entries}")
-      if(NOT count EQUAL 1 OR NOT language IN_LIST languages)
-        string(APPEND failures "\n  the manifest in languages [${entries}], not once in one of"
-                               " [${languages}]")
-      else()
-        string(REGEX REPLACE "^[0-9]+:" "" dataEntry "${entries}")
-        read_number(dataRva "${base} + ${dataEntry}" 4)
-        read_number(dataSize "${base} + ${dataEntry} + 4" 4)
-        file_offset(dataOffset ${dataRva})
-        file(READ ${PROGRAM} manifest OFFSET ${dataOffset} LIMIT ${dataSize})
-      endif()
-    endif()
+    file(MAKE_DIRECTORY ${SCRATCH})
+    set(xml ${SCRATCH}/manifest.xml)
+    file(REMOVE ${xml})
+    execute_process(COMMAND ${WRESTOOL} --extract --raw --type=24 --name=1 --output=${xml} ${PROGRAM}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(READ ${xml} manifest)
   endif()
 
   if(manifest)
-    file(MAKE_DIRECTORY ${SCRATCH})
-    set(xml ${SCRATCH}/manifest.xml)
-    file(WRITE ${xml} "${manifest}")
-    execute_process(COMMAND ${XMLLINT} --noout ${xml} RESULT_VARIABLE malformed
-                    ERROR_VARIABLE complaint)
+    execute_process(COMMAND ${XMLSTARLET} val --well-formed --err ${xml} RESULT_VARIABLE malformed
+                    OUTPUT_QUIET ERROR_VARIABLE complaint)
     if(malformed)
       string(APPEND failures "\n  a manifest that is not well-formed XML:\n${complaint}")
     else()
@@ -287,11 +190,15 @@ elseif(CHECK STREQUAL "manifest")
       set(settings2005 http://schemas.microsoft.com/SMI/2005/WindowsSettings)
       set(settings2016 http://schemas.microsoft.com/SMI/2016/WindowsSettings)
       set(settings2019 http://schemas.microsoft.com/SMI/2019/WindowsSettings)
+      set(namespaces)
+      foreach(prefix asmV1 asmV3 compatibility settings2005 settings2016 settings2019)
+        list(APPEND namespaces -N ${prefix}=${${prefix}})
+      endforeach()
       set(windows asmV1:assembly/asmV3:application/asmV3:windowsSettings)
       set(supported asmV1:assembly/compatibility:compatibility/compatibility:application)
       set(privileges asmV1:assembly/asmV3:trustInfo/asmV3:security/asmV3:requestedPrivileges)
-      # Each path, its steps "namespace:name" with the namespace's variable
-      # above, and what it must give: an element's text, or an attribute's.
+      # Each path, its steps "prefix:name" with a prefix above, and what it
+      # must give: an element's text, or an attribute's.
       # dpiAwareness is a list of forms, of which Windows takes the first it
       # knows; supportedOS's ids are those of Windows 10 and 11, 8.1, 8 and 7.
       set(wanted
@@ -310,17 +217,9 @@ elseif(CHECK STREQUAL "manifest")
         string(SUBSTRING "${pair}" 0 ${equals} path)
         math(EXPR valueStart "${equals} + 1")
         string(SUBSTRING "${pair}" ${valueStart} -1 value)
-        set(xpath "")
-        string(REPLACE "/" ";" steps "${path}")
-        foreach(step IN LISTS steps)
-          if(step MATCHES "^([A-Za-z0-9]+):([A-Za-z]+)(.*)$")
-            set(step "*[local-name()='${CMAKE_MATCH_2}' and namespace-uri()='${${CMAKE_MATCH_1}}']${CMAKE_MATCH_3}")
-          endif()
-          string(APPEND xpath "/${step}")
-        endforeach()
-        execute_process(COMMAND ${XMLLINT} --xpath "string(${xpath})" ${xml}
+        execute_process(COMMAND ${XMLSTARLET} select ${namespaces} --template --value-of /${path}
+                                ${xml}
                         OUTPUT_VARIABLE got ERROR_QUIET)
-        string(REGEX REPLACE "\n$" "" got "${got}") # xmllint ends it with a line feed
         if(NOT got STREQUAL value)
           string(APPEND failures "\n  ${path}: \"${got}\", not \"${value}\"")
         endif()

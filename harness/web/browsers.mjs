@@ -1,24 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The browsers the page is tested and measured in (tests/web, bench), Debian's
-// own, driven by puppeteer-core (installed by npm ci into the folder
-// CUBESWARM_NODE_MODULES names): each starts headless with a fresh profile and
-// software WebGL, and with no WebGL at all when asked.
+// own, driven by puppeteer-core (node_packages.mjs): each starts headless
+// with a fresh profile and software WebGL, and with no WebGL at all when asked.
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { requirePackage } from './node_packages.mjs';
 import { requireProgram } from './programs.mjs';
 import { setUpLimitMs } from './polling.mjs';
 import { startVirtualDisplay } from './virtual_display.mjs';
-
-function puppeteer() {
-    const modules = process.env.CUBESWARM_NODE_MODULES;
-    if (!modules) {
-        throw new Error('CUBESWARM_NODE_MODULES names no folder: run the tests through ctest (make test-web), or make bench');
-    }
-    return createRequire(path.join(modules, 'index.js'))('puppeteer-core');
-}
 
 // Each browser: its program, and the options that start it.
 export const browsers = {
@@ -73,7 +64,7 @@ export async function startBrowser(name, { webgl = true } = {}) {
     }
     let browser;
     try {
-        browser = await puppeteer().launch({
+        browser = await requirePackage('puppeteer-core').launch({
             executablePath,
             userDataDir: profile,
             env: environment,

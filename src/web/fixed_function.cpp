@@ -68,6 +68,8 @@ struct State {
     GLdouble cubeSize;                    // the edge the cube's vertices have, 0 before any
     GLuint positionBuffer;                // the cube's vertex positions
     GLuint normalBuffer;                  // and their normals
+    GLint viewport[4];                    // glViewport's rectangle, in the window's pixels
+    GLfloat bufferScale[2];               // drawing buffer pixels per window pixel, across and up
     Uniforms uniforms;                    // where the shader takes all this
 } state;
 
@@ -149,6 +151,18 @@ void initialState() {
         setColour(state.lightSpecular[i], initial, initial, initial, 1.0f);
         setColour(state.lightPosition[i], 0.0f, 0.0f, 1.0f, 0.0f);
     }
+    state.bufferScale[0] = 1.0f;
+    state.bufferScale[1] = 1.0f;
+}
+
+// The viewport in the drawing buffer's pixels.
+void applyViewport() {
+    const auto scaled = [](GLint value, GLfloat scale) {
+        return static_cast<GLint>(std::lround(static_cast<double>(value) * scale));
+    };
+    const GLint *v = state.viewport;
+    ::glViewport(scaled(v[0], state.bufferScale[0]), scaled(v[1], state.bufferScale[1]),
+                 scaled(v[2], state.bufferScale[0]), scaled(v[3], state.bufferScale[1]));
 }
 
 GLuint compiledShader(GLenum type, const char *source) {
@@ -402,8 +416,18 @@ void glShadeModel(GLenum /*mode*/) {}
 
 void glDrawBuffer(GLenum /*buffer*/) {}
 
+void scaleToDrawingBuffer(GLfloat across, GLfloat up) {
+    state.bufferScale[0] = across;
+    state.bufferScale[1] = up;
+    applyViewport();
+}
+
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    ::glViewport(x, y, width, height);
+    const GLint given[] = {x, y, width, height};
+    for (int i = 0; i < 4; ++i) {
+        state.viewport[i] = given[i];
+    }
+    applyViewport();
 }
 
 void glMatrixMode(GLenum mode) { state.matrixMode = mode; }

@@ -4,12 +4,18 @@
 // when the page (page.js) passes on the browser's events and frames. A frame
 // is one idle step and at most one display, so the animation advances once
 // per frame the browser draws, as a desktop's swap paced by its display does.
+//
+// The window keeps the size the program gave it, whatever size the page shows
+// the canvas at: the canvas is fitted to the room the page leaves it, and its
+// drawing buffer has as many pixels as the screen shows there.
 #include <GL/freeglut.h>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "page.h"
@@ -17,23 +23,29 @@
 namespace {
 
 constexpr const char *canvas = "#canvas"; // the page's canvas, as html5.h finds it
+constexpr const char *room = "#room";     // the part of the page the canvas may fill
 
 // GLUT's state: the next window's mode and the callbacks the program registered.
 struct Glut {
     unsigned int displayMode; // GLUT_* flags for the next window
-    int width;                // the canvas's width, pixels
+    int width;                // the window's width, pixels
     int height;               // and its height
-    int pointerX;             // the pointer's last canvas pixel,
+    int bufferWidth;          // the canvas's drawing buffer, pixels; 0 until fitted
+    int bufferHeight;         // and its height
+    double shownWidth;        // the canvas's width on the page, CSS pixels
+    double shownHeight;       // and its height
+    int pointerX;             // the pointer's last window pixel,
     int pointerY;             // which key callbacks are given
     bool redisplay;           // a redraw has been requested
     // The registered callbacks, each null until the program registers it.
     void (*display)();                         // draws a frame
-    void (*reshape)(int, int);                 // takes the canvas's size
+    void (*reshape)(int, int);                 // takes the window's size
     void (*keyboard)(unsigned char, int, int); // takes an ordinary key
     void (*special)(int, int, int);            // takes a special key
     void (*passiveMotion)(int, int);           // takes the pointer's movement
     void (*idle)();                            // runs at the start of each frame
-} glut = {GLUT_RGB, 300, 300, 0, 0, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+} glut = {GLUT_RGB, 300,   300,     0,       0,       0.0,     0.0,     0,
+          0,        false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // The keys the browser names (KeyboardEvent.key) that are no character, as
 // GLUT passes them on: control characters on its ordinary channel, GLUT's
@@ -115,6 +127,47 @@ bool makeContext() {
            emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// Shows the canvas in the window's shape, as large as the room allows but no
+// larger than the window in CSS pixels, and gives it a drawing buffer of the
+// device pixels it covers (devicePixelRatio per CSS pixel), so that it is
+// sharp on any screen. Run at every frame, it follows a resized window, a
+// zoom and a move to a screen of another ratio.
+void fitCanvas() {
+    double roomWidth = 0.0;
+    double roomHeight = 0.0;
+    emscripten_get_element_css_size(room, &roomWidth, &roomHeight);
+    const double scale = std::min({1.0, roomWidth / glut.width, roomHeight / glut.height});
+    const double ratio = emscripten_get_device_pixel_ratio();
+    // Centred in the room, the canvas starts on a whole device pixel only if
+    // the room's device pixels beside it are even: an odd one is given to them.
+    const auto devicePixels = [&](int windowPixels, double roomPixels) {
+        const auto pixels = std::max(2L, std::lround(windowPixels * scale * ratio));
+        return static_cast<int>(pixels - (std::lround(roomPixels * ratio) - pixels) % 2);
+    };
+    const int bufferWidth = devicePixels(glut.width, roomWidth);
+    const int bufferHeight = devicePixels(glut.height, roomHeight);
+    const double shownWidth = bufferWidth / ratio;
+    const double shownHeight = bufferHeight / ratio;
+    if (bufferWidth == glut.bufferWidth && bufferHeight == glut.bufferHeight &&
+        shownWidth == glut.shownWidth && shownHeight == glut.shownHeight) {
+        return;
+    }
+    glut.bufferWidth = bufferWidth;
+    glut.bufferHeight = bufferHeight;
+    glut.shownWidth = shownWidth;
+    glut.shownHeight = shownHeight;
+    emscripten_set_element_css_size(canvas, shownWidth, shownHeight);
+    emscripten_set_canvas_element_size(canvas, bufferWidth, bufferHeight);
+    fixed_function::scaleToDrawingBuffer(
+        static_cast<GLfloat>(static_cast<double>(bufferWidth) / glut.width),
+        static_cast<GLfloat>(static_cast<double>(bufferHeight) / glut.height));
+}
+
+// The window pixel at `fraction` of the way along an edge `pixels` long.
+int windowPixel(double fraction, int pixels) {
+    return std::clamp(static_cast<int>(std::floor(fraction * pixels)), 0, pixels - 1);
+}
+
 } // namespace
 
 void glutInit(int * /*argc*/, char ** /*argv*/) {}
@@ -130,11 +183,11 @@ void glutInitWindowSize(int width, int height) {
 
 int glutCreateWindow(const char *title) {
     emscripten_set_window_title(title);
-    emscripten_set_canvas_element_size(canvas, glut.width, glut.height);
     if (!makeContext()) {
         return 0;
     }
     fixed_function::start();
+    fitCanvas();
     return 1;
 }
 
@@ -167,6 +220,7 @@ void glutPostRedisplay() { glut.redisplay = true; }
 void glutSwapBuffers() {}
 
 EMSCRIPTEN_KEEPALIVE void cubeswarmFrame() {
+    fitCanvas();
     if (glut.idle != nullptr) {
         glut.idle();
     }
@@ -176,11 +230,11 @@ EMSCRIPTEN_KEEPALIVE void cubeswarmFrame() {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void cubeswarmPointerMoved(int x, int y) {
-    glut.pointerX = x;
-    glut.pointerY = y;
+EMSCRIPTEN_KEEPALIVE void cubeswarmPointerMoved(double across, double down) {
+    glut.pointerX = windowPixel(across, glut.width);
+    glut.pointerY = windowPixel(down, glut.height);
     if (glut.passiveMotion != nullptr) {
-        glut.passiveMotion(x, y);
+        glut.passiveMotion(glut.pointerX, glut.pointerY);
     }
 }
 

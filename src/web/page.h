@@ -9,8 +9,9 @@ extern "C" {
 // One frame: the idle callback, then the display callback if a redraw has been requested.
 void cubeswarmFrame();
 // The pointer moved over the canvas with no button held, or a touch moved over
-// it, to canvas pixel (x, y).
-void cubeswarmPointerMoved(int x, int y);
+// it, to `across` of the canvas's shown width from its left edge and `down`
+// of its height from its top (0 to 1).
+void cubeswarmPointerMoved(double across, double down);
 // A key pressed, by the browser's name for it (KeyboardEvent.key), which GLUT
 // passes on its ordinary channel (a character) or special one (GLUT_KEY_*),
 // or not at all.

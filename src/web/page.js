@@ -64,14 +64,11 @@
         }
     }];
 
-    // The canvas pixel under a point of the page: the page may show the
-    // canvas smaller than it is.
+    // A point of the page, as the fractions of the canvas's shown size that
+    // the program's GLUT takes it in: the page may show the canvas at any size.
     function pointerAt(x, y) {
         const box = canvas.getBoundingClientRect();
-        const column = Math.floor((x - box.left) * canvas.width / box.width);
-        const row = Math.floor((y - box.top) * canvas.height / box.height);
-        call('_cubeswarmPointerMoved', Math.min(Math.max(column, 0), canvas.width - 1),
-             Math.min(Math.max(row, 0), canvas.height - 1));
+        call('_cubeswarmPointerMoved', (x - box.left) / box.width, (y - box.top) / box.height);
     }
     // Moving with a button held is a drag, which the program does not follow.
     canvas.addEventListener('mousemove', function (event) {

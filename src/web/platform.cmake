@@ -33,13 +33,32 @@ require_program(DPKG_PARSECHANGELOG dpkg-parsechangelog FOR "the web build" HINT
 set(CUBESWARM_WEB_NAME cubeswarm-${PROJECT_VERSION}-web)
 set(CUBESWARM_WEB_FOLDER ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME})
 set(CUBESWARM_WEB_ZIP ${PROJECT_BINARY_DIR}/${CUBESWARM_WEB_NAME}.zip)
-set(shell ${CMAKE_CURRENT_LIST_DIR}/index.html)
+
+# The page's shell, with the project's icon inside it as a data URL, so that
+# a browser asks the server for no /favicon.ico: the SVG without its comments
+# and line breaks, '%' and '#' escaped.
+set(icon ${PROJECT_SOURCE_DIR}/data/cubeswarm.svg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon})
+file(READ ${icon} CUBESWARM_ICON)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->|<[?][^>]*>" "" CUBESWARM_ICON "${CUBESWARM_ICON}")
+string(REGEX REPLACE "[ \n]+" " " CUBESWARM_ICON "${CUBESWARM_ICON}")
+string(REGEX REPLACE "> <" "><" CUBESWARM_ICON "${CUBESWARM_ICON}")
+string(STRIP "${CUBESWARM_ICON}" CUBESWARM_ICON)
+string(REPLACE "%" "%25" CUBESWARM_ICON "${CUBESWARM_ICON}")
+string(REPLACE "#" "%23" CUBESWARM_ICON "${CUBESWARM_ICON}")
+# The shell's own comments, for its readers, are left out of the page too.
+set(shell ${PROJECT_BINARY_DIR}/index.html)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html shellText)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n" "" shellText "${shellText}")
+file(CONFIGURE OUTPUT ${shell} CONTENT "${shellText}" @ONLY)
 set_target_properties(cubeswarm PROPERTIES OUTPUT_NAME index SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${CUBESWARM_WEB_FOLDER} LINK_DEPENDS ${shell})
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
-# HTML minifier wrongly and fails.
+# HTML minifier wrongly and fails. emmalloc, a quarter of dlmalloc's size, is
+# enough for a program that allocates as little as this one.
 target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1
-                    -sENVIRONMENT=web -sMINIFY_HTML=0)
+                    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMALLOC=emmalloc)
 
 # Debian's copyright file of emscripten: its runtime's licences, and those of
 # the C and C++ libraries it links in (musl, libc++, libc++abi, compiler-rt).
@@ -49,13 +68,14 @@ if(NOT EXISTS ${emscriptenCopyright})
                       "run scripts/install-deps web")
 endif()
 
-# Every entry has the time of the changelog's last entry, as the Debian
-# package's files have.
+# Every entry of the zip has the time of the changelog's last entry, as the
+# Debian package's files have; the folder's files keep their own.
 include(cmake/Changelog.cmake)
 changelog_field(zipTime Timestamp)
 
 add_custom_command(OUTPUT ${CUBESWARM_WEB_ZIP}
-  COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DZIP_FILE=${CUBESWARM_WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${CUBESWARM_WEB_FOLDER} -DSTAGE=${PROJECT_BINARY_DIR}/web_zip
+          -DZIP_FILE=${CUBESWARM_WEB_ZIP}
           -DZIP=${ZIP} -DTIME=${zipTime} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
           -DEMSCRIPTEN_COPYRIGHT=${emscriptenCopyright}
           -DCMAKE_MODULE_PATH=${PROJECT_SOURCE_DIR}/cmake -P ${CMAKE_CURRENT_LIST_DIR}/web_zip.cmake

@@ -3,7 +3,8 @@
 // The window system in a web browser: the window is the page's canvas and its
 // WebGL context (src/web). The browser may offer no WebGL, or take the
 // context away (a GPU reset, too many pages with one): each ends the program
-// with one line, which the page shows under the canvas and on the console.
+// with one line, which the page shows alone, in place of the canvas, and on
+// the console.
 #include "app/window_system.h"
 
 #include <emscripten/html5.h>

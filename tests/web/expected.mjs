@@ -15,3 +15,5 @@ export const expectedTitle = facts.expectedFallbackTitle;
 export const expectedEndedLine = 'cubeswarm has ended. Reload the page to start it again.';
 // The one line of a browser that offers no WebGL.
 export const expectedNoWebGlLine = 'cubeswarm: this browser offers no WebGL';
+// And of a browser that takes the WebGL context away while it runs.
+export const expectedLostWebGlLine = 'cubeswarm: the browser lost its WebGL context';

@@ -19,8 +19,11 @@ import { eventually, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { startVirtualDisplay } from '../../harness/web/virtual_display.mjs';
 
 // How far a face's colour may differ, per channel of 0..255, between the
-// desktop's Mesa (llvmpipe) and the browser's WebGL (SwiftShader, llvmpipe).
-const tolerance = 12;
+// desktop's Mesa (llvmpipe) and the browser's WebGL (SwiftShader, llvmpipe):
+// they differ by a rounding at most, and the faintest term of the lighting,
+// the scene's ambient light on the material's ambient reflectance (0.2 times
+// 0.2), is 10 of 255.
+const tolerance = 3;
 // Fewer faces compared than this, and the comparison would say little.
 const fewestFaces = 10;
 
@@ -66,7 +69,8 @@ export const cases = {
         const scratch = mkdtempSync(path.join(os.tmpdir(), 'cubeswarm-lighting-'));
         try {
             const native = await nativeScene(scratch);
-            const web = await webScene(browser, { width: native.state.width, height: native.state.height });
+            // Room beside the canvas for the page's lines, so that it shows whole.
+            const web = await webScene(browser, { width: native.state.width, height: native.state.height + 400 });
             assert.deepEqual(web.state, native.state, 'the two builds drew different states');
             assert.deepEqual([web.picture.width, web.picture.height], [native.picture.width, native.picture.height],
                 'the scene page drew at another size');

@@ -1,76 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// Decodes the PNG screenshots the browsers take (8-bit RGB or RGBA, not
-// interlaced), and reads binary PPM pictures (P6), into one picture form.
-import { inflateSync } from 'node:zlib';
+// The browsers' PNG screenshots (read by pngjs) and binary PPM pictures (P6)
+// in one picture form, and the difference of two pictures (pixelmatch's).
+import { importPackage, requirePackage } from '../../harness/web/node_packages.mjs';
 
-// A picture: width, height and RGB bytes, top row first; at(x, y) is 0xRRGGBB.
-export function picture(width, height, rgb) {
+// A picture: width, height and RGBA bytes, top row first; at(x, y) is 0xRRGGBB.
+export function picture(width, height, rgba) {
     return {
         width,
         height,
-        rgb,
+        rgba,
         at(x, y) {
-            const i = (y * width + x) * 3;
-            return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+            const i = (y * width + x) * 4;
+            return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
         },
     };
 }
 
-function paeth(a, b, c) {
-    const p = a + b - c;
-    const pa = Math.abs(p - a);
-    const pb = Math.abs(p - b);
-    const pc = Math.abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 export function decodePng(bytes) {
-    const data = Buffer.from(bytes);
-    if (data.readUInt32BE(0) !== 0x89504e47) {
-        throw new Error('not a PNG');
-    }
-    let offset = 8;
-    let width = 0;
-    let height = 0;
-    let channels = 0;
-    const compressed = [];
-    while (offset < data.length) {
-        const length = data.readUInt32BE(offset);
-        const type = data.toString('latin1', offset + 4, offset + 8);
-        const body = data.subarray(offset + 8, offset + 8 + length);
-        if (type === 'IHDR') {
-            width = body.readUInt32BE(0);
-            height = body.readUInt32BE(4);
-            const [depth, colourType, , , interlace] = body.subarray(8, 13);
-            channels = { 2: 3, 6: 4 }[colourType];
-            if (depth !== 8 || !channels || interlace !== 0) {
-                throw new Error(`unsupported PNG: depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
-            }
-        } else if (type === 'IDAT') {
-            compressed.push(body);
-        }
-        offset += 12 + length;
-    }
-    const raw = inflateSync(Buffer.concat(compressed));
-    const stride = width * channels;
-    const rows = Buffer.alloc(stride * height);
-    for (let y = 0; y < height; ++y) {
-        const filter = raw[y * (stride + 1)];
-        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-        for (let x = 0; x < stride; ++x) {
-            const a = x >= channels ? rows[y * stride + x - channels] : 0;
-            const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
-            const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-            const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
-            rows[y * stride + x] = (line[x] + predictor) & 0xff;
-        }
-    }
-    const rgb = Buffer.alloc(width * height * 3);
-    for (let i = 0; i < width * height; ++i) {
-        rows.copy(rgb, i * 3, i * channels, i * channels + 3);
-    }
-    return picture(width, height, rgb);
+    const png = requirePackage('pngjs').PNG.sync.read(Buffer.from(bytes));
+    return picture(png.width, png.height, png.data);
 }
 
 export function decodePpm(bytes) {
@@ -79,6 +28,43 @@ export function decodePpm(bytes) {
     if (!header) {
         throw new Error('not a binary PPM with 8-bit channels');
     }
-    const [text, width, height] = header;
-    return picture(Number(width), Number(height), data.subarray(text.length));
+    const [text, width, height] = header.map((field, i) => (i === 0 ? field : Number(field)));
+    const rgb = data.subarray(text.length);
+    const rgba = Buffer.alloc(width * height * 4, 0xff);
+    for (let i = 0; i < width * height; ++i) {
+        rgb.copy(rgba, i * 4, i * 3, i * 3 + 3);
+    }
+    return picture(width, height, rgba);
+}
+
+// How many pixels of two pictures of one size differ, by pixelmatch with
+// `options` (its threshold of 0.1 and anti-aliased pixels left out unless
+// they say otherwise).
+export async function differingPixels(a, b, options = {}) {
+    if (a.width !== b.width || a.height !== b.height) {
+        throw new Error(`pictures of ${a.width} x ${a.height} and ${b.width} x ${b.height} pixels`);
+    }
+    const pixelmatch = (await importPackage('pixelmatch')).default;
+    return pixelmatch(a.rgba, b.rgba, null, a.width, a.height, options);
+}
+
+// `source` made `factor` times smaller across and down, each pixel the mean of the block it covered.
+export function shrunk(source, factor) {
+    const width = Math.floor(source.width / factor);
+    const height = Math.floor(source.height / factor);
+    const rgba = Buffer.alloc(width * height * 4);
+    for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+            for (let c = 0; c < 4; ++c) {
+                let sum = 0;
+                for (let dy = 0; dy < factor; ++dy) {
+                    for (let dx = 0; dx < factor; ++dx) {
+                        sum += source.rgba[((y * factor + dy) * source.width + x * factor + dx) * 4 + c];
+                    }
+                }
+                rgba[(y * width + x) * 4 + c] = Math.round(sum / (factor * factor));
+            }
+        }
+    }
+    return picture(width, height, rgba);
 }

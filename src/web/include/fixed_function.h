@@ -51,6 +51,10 @@ namespace fixed_function {
 // Builds the shader and the cube's buffers in the current WebGL context and
 // gives the shader OpenGL's initial state (glutCreateWindow calls it).
 void start();
+// The drawing buffer has `across` times the window's pixels across and `up`
+// times its pixels up (glutCreateWindow, and again whenever the page resizes
+// it): the viewport, given in the window's pixels, is scaled to it.
+void scaleToDrawingBuffer(GLfloat across, GLfloat up);
 
 // As OpenGL 1.x defines them, for the parameters listed here alone.
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
