@@ -5,12 +5,12 @@
 // test rather than moving the test's expectation with it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// The window's size when it opens, in pixels, at the screen's top-left corner.
-constexpr int expectedWindowWidth = 1280;
-constexpr int expectedWindowHeight = 1024;
+// The facts the browser tests state too, from facts.json: the window's size
+// and background, the field of view, the title of a program without a name.
+#include "facts.h"
+
 // Where a Windows program's window opens under wine with no window manager.
 // GLUT on Windows puts the window's outer frame, not its client area, at the
 // position asked for; the client area, which is the window X shows, lies
@@ -25,12 +25,6 @@ constexpr WindowsClientOrigin expectedWindowsClientOrigins[] = {
     {"wine-8.0", 4, 23},  // Debian 12's
     {"wine-10.0", 4, 30}, // Debian 13's: a taller caption
 };
-// The title of a program started without a name.
-constexpr const char *expectedFallbackTitle = "cubeswarm";
-// The background every frame is cleared to, 0xRRGGBB.
-constexpr std::uint32_t expectedBackground = 0x0000FF;
-// The vertical field of view of the projection, in degrees.
-constexpr double expectedFieldOfView = 70.0;
 
 // The one line the program writes when it loses the X server of `display`
 // (such as ":3").

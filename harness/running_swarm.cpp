@@ -6,17 +6,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "expected.h"
 #include "polling.h"
 #include "set_up_failure.h"
+#include "swarm_picture.h"
 #include "x_display.h"
 
 namespace {
-
-constexpr int fewestCubePixels = 20; // a few cubes' worth, at about 4.4 pixels a side
 
 // `command` (wine, or its server) as the tests run wine: through
 // tests/run-in-wine-prefix, which sets wine's settings and its prefix, the
@@ -41,22 +40,13 @@ std::string windowsPathOf(const std::string &path) {
     return windows;
 }
 
-Coverage coverageAround(const Capture &capture, WindowPoint target, double reach) {
-    Coverage result;
-    for (int y = 0; y < capture.height; ++y) {
-        for (int x = 0; x < capture.width; ++x) {
-            if (capture.at(x, y) != expectedBackground) {
-                ++result.cubePixels;
-                result.strays +=
-                    std::max(std::fabs(x + 0.5 - target.x), std::fabs(y + 0.5 - target.y)) > reach;
-            }
-        }
-    }
-    return result;
-}
-
-bool gathered(const Coverage &coverage) {
-    return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
+CopiedSwarm::CopiedSwarm(const std::string &folder) : scratch_("windows-path") {
+    const std::filesystem::path into = std::filesystem::u8path(scratch_.path() + "/" + folder);
+    std::filesystem::create_directory(into);
+    const std::filesystem::path program =
+        into / std::filesystem::path(testedSwarm().path).filename();
+    std::filesystem::copy_file(testedSwarm().path, program);
+    executable_ = {program.u8string(), testedSwarm().forWindows};
 }
 
 std::string wineRelease() {
@@ -64,6 +54,19 @@ std::string wineRelease() {
     wine.waitForExit(setUpLimit());
     const std::string version = wine.standardOutput();
     return version.substr(0, version.find_first_of(" \n"));
+}
+
+std::optional<WindowGeometry> expectedWindowGeometry() {
+    if (!testedSwarm().forWindows) {
+        return WindowGeometry{0, 0, expectedWindowWidth, expectedWindowHeight};
+    }
+    const std::string wine = wineRelease();
+    for (const WindowsClientOrigin &known : expectedWindowsClientOrigins) {
+        if (known.wine == wine) {
+            return WindowGeometry{known.x, known.y, expectedWindowWidth, expectedWindowHeight};
+        }
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<ChildProcess> startSwarm(const XDisplay &display,
@@ -128,9 +131,7 @@ bool RunningSwarm::keepsChanging() {
 }
 
 bool RunningSwarm::gatheredIn(const Capture &capture, int pointerX, int pointerY) const {
-    return gathered(
-        coverageAround(capture, targetOnWindow(pointerX, pointerY, capture.width, capture.height),
-                       swarmReach(capture.height)));
+    return gatheringIn(capture, pointerX, pointerY, capture.width, capture.height).gathered;
 }
 
 bool RunningSwarm::gathersAround(int pointerX, int pointerY, std::chrono::milliseconds timeout) {

@@ -10,11 +10,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
-#include "view.h"
+#include "temporary_file.h"
 #include "x_client.h"
 
 class XDisplay;
@@ -54,17 +55,26 @@ std::string windowsPathOf(const std::string &path);
 // The release of the wine that runs a Windows program, as its first word of
 // `wine --version` names it, such as "wine-8.0".
 std::string wineRelease();
+// Where the tested program's window opens with no window manager, at its
+// expected size: at the screen's top-left corner, or, for a Windows program,
+// where this wine release's frame puts its client area
+// (expectedWindowsClientOrigins); none under a wine release not known.
+std::optional<WindowGeometry> expectedWindowGeometry();
 
-// Pixels of a capture that are not the background, and of those, the pixels
-// farther from `target` than any member can be (along either axis).
-struct Coverage {
-    int cubePixels = 0;
-    int strays = 0;
+// A folder name with letters from outside every ANSI code page but one:
+// Polish, and Japanese.
+constexpr const char *unicodeFolder = "Łukasz 東京";
+// The tested program, copied into a folder `folder` of its own, from which
+// it is started: Windows names a program by its path.
+class CopiedSwarm {
+public:
+    explicit CopiedSwarm(const std::string &folder);
+    const SwarmExecutable &executable() const { return executable_; }
+
+private:
+    TemporaryDirectory scratch_;
+    SwarmExecutable executable_;
 };
-Coverage coverageAround(const Capture &capture, WindowPoint target, double reach = swarmReach());
-// The swarm has gathered: a few cubes' worth of pixels show, none of them
-// beyond its reach.
-bool gathered(const Coverage &coverage);
 
 class RunningSwarm {
 public:

@@ -14,18 +14,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "facts.h"
+
 class SetUpFailure : public std::runtime_error {
 public:
     explicit SetUpFailure(const std::string &what) : std::runtime_error("set-up failed: " + what) {}
 };
 
-// The build's CUBESWARM_SETUP_SECONDS (harness/CMakeLists.txt), or the one the
+// The set-up limit, setUpSeconds (facts.json), or the CUBESWARM_SETUP_SECONDS the
 // environment gives where everything starts slower, as under an emulator.
 inline std::chrono::seconds setUpLimit() {
     static const std::chrono::seconds limit = [] {
         const char *given = std::getenv("CUBESWARM_SETUP_SECONDS");
         if (given == nullptr) {
-            return std::chrono::seconds(CUBESWARM_SETUP_SECONDS);
+            return std::chrono::seconds(setUpSeconds);
         }
         char *end = nullptr;
         const long seconds = std::strtol(given, &end, 10);
@@ -48,8 +50,8 @@ inline std::string withinSetUpLimit() {
 // under an emulator a slow answer is told from a hang as it is natively.
 // With the usual limit it is `usual` itself.
 inline std::chrono::milliseconds lengthened(std::chrono::milliseconds usual) {
-    const auto raised = std::max(setUpLimit(), std::chrono::seconds(CUBESWARM_SETUP_SECONDS));
-    return usual * raised.count() / CUBESWARM_SETUP_SECONDS;
+    const auto raised = std::max(setUpLimit(), std::chrono::seconds(setUpSeconds));
+    return usual * raised.count() / setUpSeconds;
 }
 
 // A span as the failures name it: "10 s", or "500 ms" below whole seconds.

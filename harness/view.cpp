@@ -19,10 +19,6 @@ WindowPoint worldToWindow(double worldX, double worldY, int width, int height) {
             height / 2.0 - worldY * pixelsPerUnit(height)};
 }
 
-WorldPoint memberInWorld(double x, double y) {
-    return {pointerFrameOriginX + x, pointerFrameOriginY - y};
-}
-
 WindowPoint targetOnWindow(int pointerX, int pointerY, int width, int height) {
     const WorldPoint target =
         memberInWorld(pointerFrameScale * pointerX, pointerFrameScale * pointerY);

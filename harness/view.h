@@ -1,21 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // Where the program's camera and projection put the swarm's plane on its
-// window, worked out from the view alone: the expected vertical field of view
-// (expected.h) and an aspect of the window's own shape, looking at the plane z = 0 from 50
-// units away, with the pointer frame's origin at world (-60, 40).
+// window, and its members in that plane, worked out from the view alone: the
+// expected vertical field of view and an aspect of the window's own shape,
+// looking at the plane z = 0 from the eye's distance, with the pointer
+// frame's origin where the facts put it (facts.json: eyeDistance,
+// pointerFrameScale, pointerFrameOriginX and Y, memberReach, cubeReach).
 #pragma once
 
-#include "expected.h"
-
-// The view's facts, each stated once for the tests of every build (the
-// browser tests read them from here too).
-constexpr double eyeDistance = 50.0;          // from the eye to the swarm's plane
-constexpr double pointerFrameScale = 0.1;     // world units per pointer pixel
-constexpr double pointerFrameOriginX = -60.0; // world x of the pointer frame's origin
-constexpr double pointerFrameOriginY = 40.0;  // world y of that origin (the frame grows down)
-constexpr double memberReach = 18.0;          // the farthest a member strays from the target
-constexpr double cubeReach = 0.26;            // how far a tilted cube of edge 0.3 reaches
+#include "harness/expected.h"
+#include "swarm/swarm.h"
 
 // A position on a window, in pixels from its top-left corner.
 struct WindowPoint {
@@ -29,8 +23,22 @@ struct WorldPoint {
     double y;
 };
 
-// Where the renderer draws a member stored at (x, y) in the pointer frame.
-WorldPoint memberInWorld(double x, double y);
+// Where the renderer draws a member stored at (x, y) in the pointer frame:
+// moved to that frame's origin, with y turned to grow upwards.
+inline WorldPoint memberInWorld(double x, double y) {
+    return {pointerFrameOriginX + x, pointerFrameOriginY - y};
+}
+// The same for member `member` of `state`, in single precision as the
+// renderer's translation holds it: bit for bit the renderer's float sums, as
+// a sum of two floats taken in double precision rounds to their float sum.
+struct MemberPlacement {
+    float x;
+    float y;
+};
+inline MemberPlacement placementOf(const SwarmState &state, int member) {
+    const WorldPoint world = memberInWorld(state.memberX[member], state.memberY[member]);
+    return {static_cast<float>(world.x), static_cast<float>(world.y)};
+}
 // Where world point (worldX, worldY, 0) appears on a window of the given size.
 WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWindowWidth,
                           int height = expectedWindowHeight);

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "harness/expected.h" // defaultScreen, the screen unless a test asks for another
 #include "x_display.h"
-
-// The screen of a private X server unless a test asks for another: larger
-// than the program's window, so that all of the window shows.
-constexpr const char *defaultScreen = "1920x1200x24";
 
 class VirtualDisplay : public XDisplay {
 public:

@@ -13,19 +13,7 @@
 #include <string>
 #include <vector>
 
-// A window's pixels, row by row, each 0xRRGGBB.
-struct Capture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-    bool operator==(const Capture &other) const {
-        return width == other.width && height == other.height && pixels == other.pixels;
-    }
-};
+#include "capture.h"
 
 // One picture of a window's icon, as _NET_WM_ICON holds it: row by row, each
 // pixel 0xAARRGGBB, its colour not multiplied by its alpha.

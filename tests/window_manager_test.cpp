@@ -22,6 +22,7 @@
 #include "harness/polling.h"
 #include "harness/running_swarm.h"
 #include "harness/set_up_failure.h"
+#include "harness/swarm_picture.h"
 #include "harness/view.h"
 #include "harness/view_log.h"
 #include "harness/x_client.h"

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The real cubeswarm's window on a private Xvfb: its title, place and size under
 // every way of starting the program, the visual it is made with, a close
-// request, and a display the program cannot use. A Windows build's own are in
+// request, and a display the program cannot use; the first and the close
+// request for a Windows build under wine too, whose own are in
 // windows_window_test.cpp.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,49 +37,105 @@ std::string hugeName() {
     return huge;
 }
 
-// However it is started, the window opens at the top-left at its own size,
-// titled with the program's name byte for byte, however long and whatever its
-// encoding, or "cubeswarm" without one; and Escape then ends it with status 0,
-// printing nothing. GLUT takes the options it knows, and the window's place
-// and size are set after it has read them; options GLUT does not know are left
-// in the argument vector, where the program, which has none of its own,
-// ignores them. -gldebug makes GLUT report every OpenGL error after each
-// frame, so none may appear.
+// However it is started, the window opens at the top-left at its own size
+// (a Windows program's frame at the top-left, and so its client area where
+// this wine release's frame puts it), titled with the program's name byte for
+// byte, however long and whatever its encoding, or "cubeswarm" without one
+// (Windows names a program by its path, every character of it, and passes no
+// other name); and Escape then ends it with status 0, printing nothing. GLUT
+// takes the options it knows, and the window's place and size are set after
+// it has read them; options GLUT does not know are left in the argument
+// vector, where the program, which has none of its own, ignores them.
+// -gldebug makes GLUT report every OpenGL error after each frame, so none may
+// appear. A folder named with letters outside the ANSI code page comes
+// through whole only where the program runs in UTF-8.
 TEST(Window, OpensAtTheTopLeftAtItsSizeTitledWithItsNameHoweverItIsStarted) {
+    const bool windows = testedSwarm().forWindows;
+    // Where each case applies: everywhere, only where the program is named as
+    // it is started (not on Windows), or only on Windows.
+    enum class Applies { everywhere, whereNamedAsStarted, onWindows };
+    std::optional<CopiedSwarm> unicode;
+    if (windows) {
+        unicode.emplace(unicodeFolder);
+    }
     const struct {
         const char *what;
         std::vector<std::string> args;
         std::string title;
+        Applies applies;
+        const SwarmExecutable &executable;
     } cases[] = {
-        {"a name", {"cubeswarm-under-test"}, "cubeswarm-under-test"},
-        {"an empty name", {""}, expectedFallbackTitle},
-        {"no arguments at all", {}, expectedFallbackTitle},
-        {"-geometry 300x200+50+60", {"cubeswarm", "-geometry", "300x200+50+60"}, "cubeswarm"},
-        {"-geometry 1x1", {"cubeswarm", "-geometry", "1x1"}, "cubeswarm"},
-        {"-geometry +700+500", {"cubeswarm", "-geometry", "+700+500"}, "cubeswarm"},
-        {"-geometry -0-0", {"cubeswarm", "-geometry", "-0-0"}, "cubeswarm"},
-        {"-geometry 4000x3000-100+20", {"cubeswarm", "-geometry", "4000x3000-100+20"}, "cubeswarm"},
+        {"a name",
+         {"cubeswarm-under-test"},
+         "cubeswarm-under-test",
+         Applies::whereNamedAsStarted,
+         testedSwarm()},
+        {"an empty name", {""}, expectedFallbackTitle, Applies::whereNamedAsStarted, testedSwarm()},
+        {"no arguments at all", {}, expectedFallbackTitle, Applies::everywhere, testedSwarm()},
+        {"-geometry 300x200+50+60",
+         {"cubeswarm", "-geometry", "300x200+50+60"},
+         "cubeswarm",
+         Applies::everywhere,
+         testedSwarm()},
+        {"-geometry 1x1",
+         {"cubeswarm", "-geometry", "1x1"},
+         "cubeswarm",
+         Applies::everywhere,
+         testedSwarm()},
+        {"-geometry +700+500",
+         {"cubeswarm", "-geometry", "+700+500"},
+         "cubeswarm",
+         Applies::everywhere,
+         testedSwarm()},
+        {"-geometry -0-0",
+         {"cubeswarm", "-geometry", "-0-0"},
+         "cubeswarm",
+         Applies::everywhere,
+         testedSwarm()},
+        {"-geometry 4000x3000-100+20",
+         {"cubeswarm", "-geometry", "4000x3000-100+20"},
+         "cubeswarm",
+         Applies::everywhere,
+         testedSwarm()},
         {"unknown options",
          {"cubeswarm", "--unknown", "-x", "12", "-gldebug", "--", "file"},
-         "cubeswarm"},
-        {"a name of 64 KiB", {hugeName()}, hugeName()},
-        {"a Latin-1 name", {"sw\xe4rm"}, "sw\xe4rm"},
+         "cubeswarm",
+         Applies::everywhere,
+         testedSwarm()},
+        {"a name of 64 KiB", {hugeName()}, hugeName(), Applies::whereNamedAsStarted, testedSwarm()},
+        {"a Latin-1 name", {"sw\xe4rm"}, "sw\xe4rm", Applies::whereNamedAsStarted, testedSwarm()},
         {"a name of bytes no UTF-8 text has",
          {"swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80"},
-         "swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80"},
+         "swarm-\xff\xfe-\xc0\x80-\x80-\xed\xa0\x80",
+         Applies::whereNamedAsStarted,
+         testedSwarm()},
+        {"from a folder named Łukasz 東京",
+         {"cubeswarm"},
+         "",
+         Applies::onWindows,
+         unicode ? unicode->executable() : testedSwarm()},
     };
+    const std::optional<WindowGeometry> wanted = expectedWindowGeometry();
+    ASSERT_TRUE(wanted.has_value()) << "no known place for the window under " << wineRelease();
     VirtualDisplay server;
     for (const auto &c : cases) {
+        if (c.applies == (windows ? Applies::whereNamedAsStarted : Applies::onWindows)) {
+            continue;
+        }
         SCOPED_TRACE(c.what);
-        RunningSwarm swarm(server, c.args);
+        RunningSwarm swarm(server, c.args, {}, c.executable);
         const Window window = swarm.window();
         ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
-        EXPECT_EQ(swarm.x().title(window), c.title);
+        if (windows) {
+            EXPECT_EQ(swarm.x().utf8Title(window), windowsPathOf(c.executable.path));
+        } else {
+            EXPECT_EQ(swarm.x().title(window), c.title);
+        }
         const WindowGeometry geometry = swarm.x().geometry(window);
-        EXPECT_EQ(geometry.x, 0);
-        EXPECT_EQ(geometry.y, 0);
-        EXPECT_EQ(geometry.width, expectedWindowWidth);
-        EXPECT_EQ(geometry.height, expectedWindowHeight);
+        EXPECT_EQ(geometry.x, wanted->x);
+        EXPECT_EQ(geometry.y, wanted->y);
+        EXPECT_EQ(geometry.width, wanted->width);
+        EXPECT_EQ(geometry.height, wanted->height);
         EXPECT_EQ(swarm.quitWithEscape(), "");
     }
 }

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// A Windows build's window under wine, on a private Xvfb, as a Windows user
-// sees it: its place and title, which GLUT on Windows settles otherwise than
-// on X11, the title keeping every character of its path; its own icon; and a
-// fatal GLUT error, which a Windows program shows in a message box. Each case
-// also checks, through quitWithEscape or its own, that the program prints
-// nothing it would not print on Windows itself.
+// What a Windows build's window alone has, under wine on a private Xvfb, as a
+// Windows user sees it: its own icon, and a fatal GLUT error, which a Windows
+// program shows in a message box, its text keeping every character of the
+// program's path. Each case also checks, through quitWithEscape or its own,
+// that the program prints nothing it would not print on Windows itself. Its
+// place and title are window_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -23,33 +23,10 @@
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
 #include "harness/set_up_failure.h"
-#include "harness/temporary_file.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
 namespace {
-
-// A folder name with letters from outside every ANSI code page but one:
-// Polish, and Japanese.
-constexpr const char *unicodeFolder = "Łukasz 東京";
-
-// The tested program, copied into a folder `folder` of its own, from which
-// it is started: Windows names a program by its path.
-class CopiedSwarm {
-public:
-    explicit CopiedSwarm(const std::string &folder) : scratch_("windows-path") {
-        const std::filesystem::path into = std::filesystem::u8path(scratch_.path() + "/" + folder);
-        std::filesystem::create_directory(into);
-        const std::filesystem::path program = into / "cubeswarm.exe";
-        std::filesystem::copy_file(testedSwarm().path, program);
-        executable_ = {program.u8string(), true};
-    }
-    const SwarmExecutable &executable() const { return executable_; }
-
-private:
-    TemporaryDirectory scratch_;
-    SwarmExecutable executable_;
-};
 
 // data/cubeswarm.svg rendered at `size` x `size` by the build (ICON_PICTURES):
 // each pixel 0xAARRGGBB, as _NET_WM_ICON holds it.
@@ -79,52 +56,6 @@ long differingPixels(const IconPicture &shown, const IconPicture &wanted) {
         differing += shown.pixels[i] != wanted.pixels[i];
     }
     return differing;
-}
-
-// However it is started, and from whatever folder, the window's frame opens
-// at the top-left, and so its client area where the frame of this wine
-// release puts it, at the program's size, titled with the path Windows gives
-// the program as its name (Windows passes no other), every character of it;
-// and Escape then ends it with status 0, printing nothing. GLUT reads
-// -geometry on Windows too, and the window's place and size are set after it
-// has; -gldebug makes GLUT report every OpenGL error after each frame, so
-// none may appear. A folder named with letters outside the ANSI code page
-// comes through whole only where the program runs in UTF-8.
-TEST(WindowsWindow, OpensWithItsFrameAtTheTopLeftAtItsSizeTitledWithItsPath) {
-    const CopiedSwarm unicode(unicodeFolder);
-    const struct {
-        const char *what;
-        const SwarmExecutable &executable;
-        std::vector<std::string> args;
-    } cases[] = {
-        {"no options", testedSwarm(), {"cubeswarm"}},
-        {"-geometry 300x200+50+60", testedSwarm(), {"cubeswarm", "-geometry", "300x200+50+60"}},
-        {"-geometry -0-0", testedSwarm(), {"cubeswarm", "-geometry", "-0-0"}},
-        {"unknown options",
-         testedSwarm(),
-         {"cubeswarm", "--unknown", "-x", "12", "-gldebug", "--", "file"}},
-        {"from a folder named Łukasz 東京", unicode.executable(), {"cubeswarm"}},
-    };
-    const std::string wine = wineRelease();
-    const auto *const origin = std::find_if(
-        std::begin(expectedWindowsClientOrigins), std::end(expectedWindowsClientOrigins),
-        [&](const WindowsClientOrigin &known) { return known.wine == wine; });
-    ASSERT_NE(origin, std::end(expectedWindowsClientOrigins))
-        << "no known place of the client area under " << wine;
-    VirtualDisplay server;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        RunningSwarm swarm(server, c.args, {}, c.executable);
-        const Window window = swarm.window();
-        ASSERT_NE(window, static_cast<Window>(None)) << swarm.noWindowReport();
-        EXPECT_EQ(swarm.x().utf8Title(window), windowsPathOf(c.executable.path));
-        const WindowGeometry geometry = swarm.x().geometry(window);
-        EXPECT_EQ(geometry.x, origin->x);
-        EXPECT_EQ(geometry.y, origin->y);
-        EXPECT_EQ(geometry.width, expectedWindowWidth);
-        EXPECT_EQ(geometry.height, expectedWindowHeight);
-        EXPECT_EQ(swarm.quitWithEscape(), "");
-    }
 }
 
 // The window carries the program's own icon, not the window system's: wine

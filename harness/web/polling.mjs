@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: MIT
 // Waiting by polling, with bounds generous enough for a busy machine.
 import { setTimeout as sleep } from 'node:timers/promises';
+import { facts } from './facts.mjs';
 
 // How long a browser, a server or a page may take to come up, unless
 // CUBESWARM_SETUP_SECONDS gives longer (as the desktop harness reads it).
-const setUpSeconds = Math.max(20, Number(process.env.CUBESWARM_SETUP_SECONDS) || 0);
+const setUpSeconds = Math.max(facts.setUpSeconds, Number(process.env.CUBESWARM_SETUP_SECONDS) || 0);
 export const setUpLimitMs = setUpSeconds * 1000;
 // `ms` lengthened as the set-up limit is.
-export const lengthened = (ms) => (ms * setUpSeconds) / 20;
+export const lengthened = (ms) => (ms * setUpSeconds) / facts.setUpSeconds;
 
 // Resolves to the first truthy value `probe` gives within `timeoutMs`
 // (lengthened), polling every `everyMs`; to the last value seen otherwise.

@@ -3,12 +3,14 @@
 // A private Xvfb for one test process: Xvfb picks a free display number itself
 // (-displayfd), so any number of tests can run side by side.
 import { spawn } from 'node:child_process';
+import { facts } from './facts.mjs';
 import { requireProgram } from './programs.mjs';
 import { setUpLimitMs } from './polling.mjs';
 
-// Starts Xvfb with one screen of `screen` ("WIDTHxHEIGHTxDEPTH") and resolves
-// to { name, stop() } once it serves, name being such as ":3".
-export async function startVirtualDisplay(screen = '1920x1200x24') {
+// Starts Xvfb with one screen of `screen` ("WIDTHxHEIGHTxDEPTH"; the tests'
+// default screen unless given) and resolves to { name, stop() } once it
+// serves, name being such as ":3".
+export async function startVirtualDisplay(screen = facts.defaultScreen) {
     const xvfb = requireProgram('Xvfb', 'CUBESWARM_XVFB', 'xvfb');
     const server = spawn(xvfb, ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'], {
         stdio: ['ignore', 'ignore', 'pipe', 'pipe'],

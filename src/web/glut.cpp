@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "page.h"
 
@@ -45,6 +46,69 @@ struct Glut {
     void (*idle)();                            // runs at the start of each frame
 } glut = {GLUT_RGB, 300,   300,     0,       0,       0.0,     0.0,     0,
           0,        false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// The keys the browser names (KeyboardEvent.key) that are no character, as
+// GLUT passes them on: control characters on its ordinary channel, GLUT's
+// codes on its special one. Keys neither names, such as Shift, GLUT does not pass on.
+struct NamedKey {
+    const char *name;
+    int code;
+    bool special; // on the special channel, else on the ordinary one
+};
+constexpr NamedKey namedKeys[] = {
+    {"Backspace", '\b', false},
+    {"Tab", '\t', false},
+    {"Enter", '\r', false},
+    {"Escape", '\x1b', false},
+    {"Delete", '\x7f', false},
+    {"F1", GLUT_KEY_F1, true},
+    {"F2", GLUT_KEY_F2, true},
+    {"F3", GLUT_KEY_F3, true},
+    {"F4", GLUT_KEY_F4, true},
+    {"F5", GLUT_KEY_F5, true},
+    {"F6", GLUT_KEY_F6, true},
+    {"F7", GLUT_KEY_F7, true},
+    {"F8", GLUT_KEY_F8, true},
+    {"F9", GLUT_KEY_F9, true},
+    {"F10", GLUT_KEY_F10, true},
+    {"F11", GLUT_KEY_F11, true},
+    {"F12", GLUT_KEY_F12, true},
+    {"ArrowLeft", GLUT_KEY_LEFT, true},
+    {"ArrowUp", GLUT_KEY_UP, true},
+    {"ArrowRight", GLUT_KEY_RIGHT, true},
+    {"ArrowDown", GLUT_KEY_DOWN, true},
+    {"PageUp", GLUT_KEY_PAGE_UP, true},
+    {"PageDown", GLUT_KEY_PAGE_DOWN, true},
+    {"Home", GLUT_KEY_HOME, true},
+    {"End", GLUT_KEY_END, true},
+    {"Insert", GLUT_KEY_INSERT, true},
+};
+
+// The character a key's name is, if it is one character of Latin-1 (in
+// UTF-8, one byte below 0x80, or two that make a code point below 256), as
+// GLUT's ordinary channel takes it; -1 otherwise.
+int latin1Character(const char *name) {
+    const auto byte = [&](int i) { return static_cast<unsigned char>(name[i]); };
+    if (byte(0) != 0 && byte(0) < 0x80 && byte(1) == 0) {
+        return byte(0);
+    }
+    if ((byte(0) == 0xC2 || byte(0) == 0xC3) && (byte(1) & 0xC0) == 0x80 && byte(2) == 0) {
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    }
+    return -1;
+}
+
+void ordinaryKey(int key) {
+    if (glut.keyboard != nullptr) {
+        glut.keyboard(static_cast<unsigned char>(key), glut.pointerX, glut.pointerY);
+    }
+}
+
+void specialKey(int key) {
+    if (glut.special != nullptr) {
+        glut.special(key, glut.pointerX, glut.pointerY);
+    }
+}
 
 // A WebGL 1 context on the canvas as the display mode asks, current; false
 // where the browser offers none.
@@ -174,14 +238,20 @@ EMSCRIPTEN_KEEPALIVE void cubeswarmPointerMoved(double across, double down) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void cubeswarmKey(int key) {
-    if (glut.keyboard != nullptr) {
-        glut.keyboard(static_cast<unsigned char>(key), glut.pointerX, glut.pointerY);
+EMSCRIPTEN_KEEPALIVE void cubeswarmKeyPressed(const char *name) {
+    const int character = latin1Character(name);
+    if (character >= 0) {
+        ordinaryKey(character);
+        return;
     }
-}
-
-EMSCRIPTEN_KEEPALIVE void cubeswarmSpecialKey(int key) {
-    if (glut.special != nullptr) {
-        glut.special(key, glut.pointerX, glut.pointerY);
+    for (const NamedKey &key : namedKeys) {
+        if (std::strcmp(key.name, name) == 0) {
+            if (key.special) {
+                specialKey(key.code);
+            } else {
+                ordinaryKey(key.code);
+            }
+            return;
+        }
     }
 }

@@ -12,7 +12,8 @@ void cubeswarmFrame();
 // it, to `across` of the canvas's shown width from its left edge and `down`
 // of its height from its top (0 to 1).
 void cubeswarmPointerMoved(double across, double down);
-// A key on GLUT's ordinary channel (its character code) or special one (GLUT_KEY_*).
-void cubeswarmKey(int key);
-void cubeswarmSpecialKey(int key);
+// A key pressed, by the browser's name for it (KeyboardEvent.key), which GLUT
+// passes on its ordinary channel (a character) or special one (GLUT_KEY_*),
+// or not at all.
+void cubeswarmKeyPressed(const char *name);
 }

@@ -86,26 +86,12 @@
     canvas.addEventListener('touchstart', touched, {passive: false});
     canvas.addEventListener('touchmove', touched, {passive: false});
 
-    // GLUT's codes for the browser's named keys: its ordinary channel takes
-    // characters, its special one (GLUT_KEY_*) the rest.
-    const ordinaryKeys = {Backspace: 8, Tab: 9, Enter: 13, Escape: 27, Delete: 127};
-    const specialKeys = {
-        F1: 1, F2: 2, F3: 3, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8, F9: 9, F10: 10, F11: 11, F12: 12,
-        ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103,
-        PageUp: 104, PageDown: 105, Home: 106, End: 107, Insert: 108,
-    };
+    // The program's GLUT knows the browser's names for the keys (page.h).
     window.addEventListener('keydown', function (event) {
-        const key = event.key;
-        if (key.length === 1 && key.charCodeAt(0) < 256) {
-            call('_cubeswarmKey', key.charCodeAt(0));
-        } else if (key in ordinaryKeys) {
-            call('_cubeswarmKey', ordinaryKeys[key]);
-        } else if (key in specialKeys) {
-            call('_cubeswarmSpecialKey', specialKeys[key]);
-            // The arrows would scroll the page.
-            if (key.startsWith('Arrow')) {
-                event.preventDefault();
-            }
+        call('ccall', 'cubeswarmKeyPressed', null, ['string'], [event.key]);
+        // The arrows would scroll the page.
+        if (event.key.startsWith('Arrow')) {
+            event.preventDefault();
         }
     });
 })();

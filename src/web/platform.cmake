@@ -7,10 +7,11 @@
 add_library(web_glut STATIC ${CMAKE_CURRENT_LIST_DIR}/glut.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/fixed_function.cpp)
 target_include_directories(web_glut PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
-# The page's script passes the browser's events and frames in; the program's
-# exit reaches it (Module.onExit) only where the runtime can end.
+# The page's script passes the browser's events and frames in, a key by its
+# name through ccall; the program's exit reaches it (Module.onExit) only
+# where the runtime can end.
 target_link_options(web_glut INTERFACE "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/page.js"
-                    -sEXIT_RUNTIME=1)
+                    -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=ccall)
 set_property(TARGET web_glut APPEND PROPERTY INTERFACE_LINK_DEPENDS
              ${CMAKE_CURRENT_LIST_DIR}/page.js)
 add_library(GLUT::GLUT ALIAS web_glut)

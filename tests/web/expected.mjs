@@ -1,27 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the page must show, as the tests state it. The facts the desktop tests
-// state too are read from their one home, harness/expected.h and
-// harness/view.h; the page's own are stated here, apart from the program's
-// sources.
-import { readFileSync } from 'node:fs';
+// state too come from their one home, harness/facts.json; the page's own are
+// stated here, apart from the program's sources.
+import { facts } from '../../harness/web/facts.mjs';
 
-// The value of `constexpr <type> <name> = <value>;` in the harness's `header`.
-export function stated(header, name) {
-    const text = readFileSync(new URL(`../../harness/${header}`, import.meta.url), 'latin1');
-    const match = text.match(new RegExp(`constexpr [\\w:]+ ${name} = ([^;]+);`));
-    if (!match) {
-        throw new Error(`harness/${header} states no ${name}`);
-    }
-    return Number(match[1].trim());
-}
+export const expectedWidth = facts.expectedWindowWidth; // the canvas's drawing buffer
+export const expectedHeight = facts.expectedWindowHeight;
+export const expectedBackground = facts.expectedBackground; // 0xRRGGBB
+export const expectedFieldOfView = facts.expectedFieldOfView; // vertical, degrees
+export const expectedTitle = facts.expectedFallbackTitle;
 
-export const expectedWidth = stated('expected.h', 'expectedWindowWidth'); // the canvas's drawing buffer
-export const expectedHeight = stated('expected.h', 'expectedWindowHeight');
-export const expectedBackground = stated('expected.h', 'expectedBackground'); // 0xRRGGBB
-export const expectedFieldOfView = stated('expected.h', 'expectedFieldOfView'); // vertical, degrees
-
-export const expectedTitle = 'cubeswarm';
 // What the page says once Escape has ended it.
 export const expectedEndedLine = 'cubeswarm has ended. Reload the page to start it again.';
 // The one line of a browser that offers no WebGL.

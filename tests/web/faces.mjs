@@ -6,8 +6,10 @@
 // translated and turned about x, then y, then z as the state says; and the
 // colour a picture of the frame shows at the middle of each face that faces
 // the eye and that no other cube may cover.
+import { facts } from '../../harness/web/facts.mjs';
 import { expectedFieldOfView } from './expected.mjs';
-import { cubeReach, eyeDistance } from './view.mjs';
+
+const { cubeReach, eyeDistance } = facts;
 
 const halfEdge = 0.15;
 // How far from the middle of a face its pixels are read, in pixels, and how

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "harness/view.h"
 #include "render/render.h"
 #include "swarm/swarm.h"
 
@@ -27,12 +28,12 @@ std::string sceneState() {
     std::string state = "{\"width\":" + std::to_string(sceneWidth) +
                         ",\"height\":" + std::to_string(sceneHeight) + ",\"members\":[";
     for (int i = 0; i < SWARM_SIZE; ++i) {
+        const MemberPlacement placement = placementOf(swarm, i);
         char member[200];
         std::snprintf(member, sizeof member,
                       "%s{\"x\":%.9g,\"y\":%.9g,\"tiltX\":%.9g,\"tiltY\":%.9g,\"tiltZ\":%.9g}",
-                      i == 0 ? "" : ",", double{swarm.memberX[i] - 60.0f},
-                      double{40.0f - swarm.memberY[i]}, double{swarm.tiltX[i]},
-                      double{swarm.tiltY[i]}, double{swarm.tiltZ[i]});
+                      i == 0 ? "" : ",", double{placement.x}, double{placement.y},
+                      double{swarm.tiltX[i]}, double{swarm.tiltY[i]}, double{swarm.tiltZ[i]});
         state += member;
     }
     return state + "]}";

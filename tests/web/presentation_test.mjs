@@ -15,17 +15,10 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { expectedBackground, expectedEndedLine, expectedHeight, expectedLostWebGlLine, expectedNoWebGlLine, expectedWidth } from './expected.mjs';
 import { eventually, lengthened, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { decodePng, differingPixels, shrunk } from './png.mjs';
-import { RunningPage, pageUrl } from './running_page.mjs';
+import { RunningPage, pageUrl, runningPage } from './running_page.mjs';
 
 const sourceRoot = fileURLToPath(new URL('../../', import.meta.url));
 const background = 0x000000; // the page's own, around the canvas
-
-// Opens the page and waits for its first frames.
-async function runningPage(browser, viewport) {
-    const page = await RunningPage.open(browser, viewport);
-    assert.ok(await eventually(async () => (await page.framesDrawn()) >= 2, 20000), 'the page drew no frames');
-    return page;
-}
 
 // The boxes, in CSS pixels, of the page's canvas and lines, null where one
 // is not shown, and the window's size.

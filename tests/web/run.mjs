@@ -7,8 +7,9 @@ import { browserNames, startBrowser } from '../../harness/web/browsers.mjs';
 import { cases as lightingCases } from './lighting_test.mjs';
 import { cases as pageCases } from './page_test.mjs';
 import { cases as presentationCases } from './presentation_test.mjs';
+import { cases as scenarioCases } from './scenarios.mjs';
 
-const cases = { ...pageCases, ...presentationCases, ...lightingCases };
+const cases = { ...scenarioCases, ...pageCases, ...presentationCases, ...lightingCases };
 // A case is a function, or { run, webgl, browsers } where it runs with WebGL
 // off or in some browsers only.
 const caseEntry = (name) => (typeof cases[name] === 'function' ? { run: cases[name] } : cases[name]);

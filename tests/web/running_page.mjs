@@ -1,14 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The real page in a real browser, driven by real input events and watched
-// through screenshots of its canvas, through what it writes on the console,
-// and through the frames it draws, recorded from inside the page.
+// through screenshots of its canvas, judged where they show the swarm as the
+// desktop's captures are (capture_check), through what it writes on the
+// console, and through the frames it draws, recorded from inside the page.
+import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import { expectedBackground, expectedHeight, expectedWidth } from './expected.mjs';
+import { expectedHeight, expectedWidth } from './expected.mjs';
 import { decodePng } from './png.mjs';
 import { eventually, setUpLimitMs, throughout } from '../../harness/web/polling.mjs';
-import { swarmReach, targetOnCanvas } from './view.mjs';
 
 // The page the tests open: CUBESWARM_WEB_PAGE, an index.html, opened from disk.
 export function pageUrl() {
@@ -22,12 +23,32 @@ export function pageUrl() {
     return pathToFileURL(page).href;
 }
 
-// Runs in the page before its own scripts: records, for every frame (each
-// clear), the modelview translations the page hands WebGL for its members,
-// as the float32 bit patterns of x, y and z, in the order it draws them.
+// Runs in the page before its own scripts: records each frame the page
+// draws (each clear): the browser's frame it was drawn in, counted by a
+// frame callback of the recorder's own, which the browser runs before the
+// page's; whether it was drawn inside a frame callback of the page's; and
+// the modelview translations (x, y, z) it hands WebGL for its members, in
+// the order it draws them.
 function recordFrames() {
     const frames = [];
     window.cubeswarmFrames = frames;
+    let browserFrame = 0;
+    let inFrameCallback = false;
+    const requestFrame = window.requestAnimationFrame.bind(window);
+    const count = () => {
+        ++browserFrame;
+        requestFrame(count);
+    };
+    requestFrame(count);
+    window.requestAnimationFrame = (callback) =>
+        requestFrame((time) => {
+            inFrameCallback = true;
+            try {
+                callback(time);
+            } finally {
+                inFrameCallback = false;
+            }
+        });
     const modelViews = new WeakSet();
     const context = WebGLRenderingContext.prototype;
     const getUniformLocation = context.getUniformLocation;
@@ -40,37 +61,17 @@ function recordFrames() {
     };
     const clear = context.clear;
     context.clear = function (mask) {
-        frames.push([]);
+        frames.push({ browserFrame, inFrameCallback, translations: [] });
         return clear.call(this, mask);
     };
     const uniformMatrix4fv = context.uniformMatrix4fv;
     context.uniformMatrix4fv = function (location, transpose, value) {
         if (modelViews.has(location) && frames.length > 0) {
-            const translation = new Float32Array([value[12], value[13], value[14]]);
-            frames[frames.length - 1].push(...new Uint32Array(translation.buffer));
+            frames[frames.length - 1].translations.push(value[12], value[13], value[14]);
         }
         return uniformMatrix4fv.apply(this, arguments);
     };
 }
-
-// Pixels of a capture that are not the background, and of those the pixels
-// farther from `target` than any member can be (along either axis); the
-// target and reach in the capture's own pixels.
-export function coverageAround(capture, target, reach) {
-    let cubePixels = 0;
-    let strays = 0;
-    for (let y = 0; y < capture.height; ++y) {
-        for (let x = 0; x < capture.width; ++x) {
-            if (capture.at(x, y) !== expectedBackground) {
-                ++cubePixels;
-                strays += Math.max(Math.abs(x + 0.5 - target.x), Math.abs(y + 0.5 - target.y)) > reach;
-            }
-        }
-    }
-    return { cubePixels, strays };
-}
-// A few cubes' worth of pixels, at about 4.4 pixels a side at full size.
-const fewestCubePixels = 20;
 
 export class RunningPage {
     // Opens the page in `browser` (startBrowser's), in a window `viewport`
@@ -107,7 +108,7 @@ export class RunningPage {
     async framesDrawn() {
         return this.page.evaluate(() => window.cubeswarmFrames.length);
     }
-    // The recorded frames, each the bit patterns of its members' translations.
+    // The recorded frames, as recordFrames records them.
     async frames() {
         return this.page.evaluate(() => window.cubeswarmFrames);
     }
@@ -135,33 +136,43 @@ export class RunningPage {
         await this.page.mouse.move(point.x, point.y);
     }
 
-    // Whether `capture` shows the swarm gathered about the target of a
-    // pointer at canvas pixel (x, y), with the coverage it saw.
-    gatheredIn(capture, x, y) {
-        const scale = capture.width / expectedWidth;
-        const target = targetOnCanvas(x, y);
-        const coverage = coverageAround(
-            capture,
-            { x: target.x * scale, y: target.y * scale },
-            swarmReach() * scale,
-        );
-        return { gathered: coverage.cubePixels >= fewestCubePixels * scale * scale && coverage.strays === 0, coverage };
+    // Where a screenshot of the canvas shows the swarm, for a pointer at
+    // canvas pixel (x, y): capture_check's { gathered, cubePixels, strays }.
+    async gathering(x, y) {
+        const canvas = await this.page.$('#canvas');
+        const png = await canvas.screenshot({ type: 'png' });
+        const checker = spawnSync(process.env.CUBESWARM_CAPTURE_CHECKER ?? 'capture_check', [String(x), String(y)], {
+            input: png,
+            encoding: 'utf8',
+        });
+        if (checker.status !== 0) {
+            throw new Error(`capture_check (CUBESWARM_CAPTURE_CHECKER): ${checker.stderr}${checker.error ?? ''}`);
+        }
+        return JSON.parse(checker.stdout);
     }
     // Resolves to '' once the swarm has gathered about the target of a
     // pointer at canvas pixel (x, y), or to what the last capture showed.
     async gathersAround(x, y, timeoutMs = 10000) {
         let last;
         const seen = await eventually(async () => {
-            last = this.gatheredIn(await this.capture(), x, y);
+            last = await this.gathering(x, y);
             return last.gathered;
         }, timeoutMs);
         return seen
             ? ''
-            : `not gathered about pointer (${x}, ${y}): ${last.coverage.cubePixels} cube pixels, ` +
-                  `${last.coverage.strays} beyond its reach`;
+            : `not gathered about pointer (${x}, ${y}): ${last.cubePixels} cube pixels, ${last.strays} beyond its reach`;
     }
     // True if every capture over `spanMs` shows it gathered there.
     async staysAround(x, y, spanMs) {
-        return throughout(async () => this.gatheredIn(await this.capture(), x, y).gathered, spanMs);
+        return throughout(async () => (await this.gathering(x, y)).gathered, spanMs);
     }
+}
+
+// Opens the page as RunningPage.open does and waits for its first frames.
+export async function runningPage(browser, viewport) {
+    const page = await RunningPage.open(browser, viewport);
+    if (!(await eventually(async () => (await page.framesDrawn()) >= 2, 20000))) {
+        throw new Error('the page drew no frames');
+    }
+    return page;
 }

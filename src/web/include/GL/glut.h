@@ -13,10 +13,28 @@ constexpr unsigned int GLUT_RGB = 0;
 constexpr unsigned int GLUT_DOUBLE = 2;
 constexpr unsigned int GLUT_DEPTH = 16;
 
+// The special channel's codes, GLUT's own.
+constexpr int GLUT_KEY_F1 = 1;
+constexpr int GLUT_KEY_F2 = 2;
+constexpr int GLUT_KEY_F3 = 3;
+constexpr int GLUT_KEY_F4 = 4;
+constexpr int GLUT_KEY_F5 = 5;
+constexpr int GLUT_KEY_F6 = 6;
+constexpr int GLUT_KEY_F7 = 7;
+constexpr int GLUT_KEY_F8 = 8;
+constexpr int GLUT_KEY_F9 = 9;
+constexpr int GLUT_KEY_F10 = 10;
+constexpr int GLUT_KEY_F11 = 11;
+constexpr int GLUT_KEY_F12 = 12;
 constexpr int GLUT_KEY_LEFT = 100;
 constexpr int GLUT_KEY_UP = 101;
 constexpr int GLUT_KEY_RIGHT = 102;
 constexpr int GLUT_KEY_DOWN = 103;
+constexpr int GLUT_KEY_PAGE_UP = 104;
+constexpr int GLUT_KEY_PAGE_DOWN = 105;
+constexpr int GLUT_KEY_HOME = 106;
+constexpr int GLUT_KEY_END = 107;
+constexpr int GLUT_KEY_INSERT = 108;
 
 // The page gives no command line to take options from.
 void glutInit(int *argc, char **argv);

@@ -1,0 +1,226 @@
+// SPDX-FileCopyrightText: 2026 The cubeswarm developers
+// SPDX-License-Identifier: MIT
+// The behaviours every platform shares, as tests/scenarios.json writes them
+// once for the desktop program and the page alike: each scenario, as
+// Scenario.<name>, run against the real program on a private Xvfb and driven
+// with real input events (XTest), step by step, each expectation read from
+// captures of the window, its exit status and what it printed, or, for the
+// frames, from inside it. The browsers' driver is tests/web/scenarios.mjs;
+// the guide says what each step means.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/expected.h"
+#include "harness/model_steps.h"
+#include "harness/placement_log.h"
+#include "harness/polling.h"
+#include "harness/running_swarm.h"
+#include "harness/set_up_failure.h"
+#include "harness/swarm_picture.h"
+#include "harness/view.h"
+#include "harness/virtual_display.h"
+#include "harness/x_client.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+// A place on the screen beyond the window, wherever the program's system
+// opens it.
+constexpr int offWindowX = 1900;
+constexpr int offWindowY = 1190;
+
+// The X key for a key as the scenarios name it, by the browser's name for
+// it (KeyboardEvent.key): X's own name but for those X names otherwise.
+KeySym keysymOf(const std::string &key) {
+    static const std::map<std::string, std::string> otherwiseNamed = {
+        {" ", "space"},           {"Enter", "Return"},       {"ArrowLeft", "Left"},
+        {"ArrowUp", "Up"},        {"ArrowRight", "Right"},   {"ArrowDown", "Down"},
+        {"PageUp", "Page_Up"},    {"PageDown", "Page_Down"}, {"Shift", "Shift_L"},
+        {"Control", "Control_L"}, {"Alt", "Alt_L"}};
+    const auto named = otherwiseNamed.find(key);
+    const KeySym keysym =
+        XStringToKeysym((named == otherwiseNamed.end() ? key : named->second).c_str());
+    if (keysym == NoSymbol) {
+        throw SetUpFailure("no X key for the scenarios' \"" + key + "\"");
+    }
+    return keysym;
+}
+
+unsigned buttonOf(const std::string &name) {
+    static const std::map<std::string, unsigned> buttons = {
+        {"left", 1}, {"middle", 2}, {"right", 3}};
+    return buttons.at(name);
+}
+
+std::string described(const WindowGeometry &geometry) {
+    return std::to_string(geometry.width) + " x " + std::to_string(geometry.height) + " at (" +
+           std::to_string(geometry.x) + ", " + std::to_string(geometry.y) + ")";
+}
+
+std::string pointed(const json &at) { return "(" + at[0].dump() + ", " + at[1].dump() + ")"; }
+
+class Scenario : public ::testing::Test {
+public:
+    explicit Scenario(json steps) : steps_(std::move(steps)) {}
+
+    void TestBody() override {
+        x_.movePointer(offWindowX, offWindowY); // the target stays where it starts
+        x_.sync();
+        RunningSwarm swarm(server_, {"cubeswarm"},
+                           recordsFrames() ? log_.environment() : std::vector<std::string>{});
+        ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+        ASSERT_TRUE(swarm.eventually([](const Capture &capture) {
+            return !capture.pixels.empty() &&
+                   capture.at(capture.width - 1, capture.height - 1) == expectedBackground;
+        })) << "the window never showed the background";
+        for (size_t step = 0; step < steps_.size(); ++step) {
+            ASSERT_EQ(take(steps_[step], swarm), "") << "step " << step << ": " << steps_[step];
+        }
+    }
+
+private:
+    bool recordsFrames() const {
+        for (const json &step : steps_) {
+            if (step.value("expect", "") == "oneStepPerFrame") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Takes one step: an action, or an expectation; empty if it holds,
+    // otherwise what the program did instead.
+    std::string take(const json &step, RunningSwarm &swarm) {
+        if (step.contains("point")) {
+            swarm.pointAt(step["point"][0], step["point"][1]);
+        } else if (step.contains("pointAway")) {
+            swarm.x().movePointer(offWindowX, offWindowY);
+        } else if (step.contains("drag")) {
+            swarm.x().pressButton(buttonOf(step["drag"]));
+            for (int move = 1; move <= step["moves"].get<int>(); ++move) {
+                swarm.pointAt(step["from"][0].get<int>() + move * step["by"][0].get<int>(),
+                              step["from"][1].get<int>() + move * step["by"][1].get<int>());
+            }
+        } else if (step.contains("release")) {
+            swarm.x().releaseButton(buttonOf(step["release"]));
+        } else if (step.contains("keys")) {
+            for (const json &key : step["keys"]) {
+                swarm.x().tapKey(keysymOf(key));
+            }
+        } else {
+            return expect(step, swarm);
+        }
+        return "";
+    }
+
+    std::string expect(const json &step, RunningSwarm &swarm) {
+        const std::string what = step["expect"];
+        if (what == "opensAtItsSize") {
+            const std::optional<WindowGeometry> wanted = expectedWindowGeometry();
+            if (!wanted) {
+                return "no known place for the window under " + wineRelease();
+            }
+            const WindowGeometry shown = swarm.x().geometry(swarm.window());
+            return shown.x == wanted->x && shown.y == wanted->y && shown.width == wanted->width &&
+                           shown.height == wanted->height
+                       ? ""
+                       : "the window is " + described(shown) + ", not " + described(*wanted);
+        }
+        if (what == "gathers") {
+            return swarm.gathersAround(step["at"][0], step["at"][1])
+                       ? ""
+                       : "not gathered about the target of pointer " + pointed(step["at"]);
+        }
+        if (what == "stays") {
+            return swarm.staysAround(step["at"][0], step["at"][1],
+                                     std::chrono::milliseconds(step["forMs"].get<int>()))
+                       ? ""
+                       : "it left the target of pointer " + pointed(step["at"]);
+        }
+        if (what == "keepsWithinReachOf") {
+            const WindowPoint target = targetOnWindow(step["at"][0], step["at"][1]);
+            // Captured back to back.
+            return holdsThroughout(
+                       [&] {
+                           const Capture capture = swarm.x().capture(swarm.window());
+                           return capture.width == expectedWindowWidth &&
+                                  coverageAround(capture, target).strays == 0;
+                       },
+                       std::chrono::milliseconds(step["forMs"].get<int>()), 0ms)
+                       ? ""
+                       : "cube pixels beyond the reach of the target of pointer " +
+                             pointed(step["at"]);
+        }
+        if (what == "background") {
+            const Capture capture = swarm.x().capture(swarm.window());
+            return capture.at(0, 0) == expectedBackground &&
+                           capture.at(capture.width - 1, capture.height - 1) == expectedBackground
+                       ? ""
+                       : "its corners are not the background";
+        }
+        if (what == "drawsOn") {
+            return swarm.keepsChanging() ? "" : "the picture did not change with the pointer still";
+        }
+        if (what == "running") {
+            return swarm.process().running() ? "" : "it has ended";
+        }
+        if (what == "ends") {
+            const auto bound = lengthened(10s);
+            const auto status = swarm.process().waitForExit(bound);
+            if (!status) {
+                return "still running " + spanInWords(bound) + " later";
+            }
+            return WIFEXITED(*status) && WEXITSTATUS(*status) == step["status"].get<int>()
+                       ? ""
+                       : "it ended with " + describeStatus(*status);
+        }
+        if (what == "printedNothing") {
+            const std::string printed =
+                swarm.process().standardOutput() + swarm.process().standardError();
+            return printed.empty() ? "" : "it printed \"" + printed + "\"";
+        }
+        if (what == "oneStepPerFrame") {
+            const size_t wanted = step["frames"];
+            std::vector<Placements> frames;
+            waitUntil([&] { return (frames = log_.frames()).size() >= wanted; }, lengthened(20s));
+            if (frames.size() < wanted) {
+                return "only " + std::to_string(frames.size()) + " frames recorded";
+            }
+            frames.resize(wanted);
+            return howFramesPartFromTheModel(frames);
+        }
+        throw SetUpFailure("the scenarios' step " + step.dump() + " means nothing here");
+    }
+
+    json steps_;
+    VirtualDisplay server_;
+    XClient x_{server_.name()};
+    const PlacementLog log_;
+};
+
+// Every scenario, as a test of its own.
+const bool registered = [] {
+    std::ifstream file(SCENARIOS);
+    const json scenarios = json::parse(file);
+    for (const auto &[name, steps] : scenarios.items()) {
+        ::testing::RegisterTest(
+            "Scenario", name.c_str(), nullptr, nullptr, SCENARIOS, 1,
+            [steps = steps]() -> ::testing::Test * { return new Scenario(steps); });
+    }
+    return true;
+}();
+
+} // namespace
