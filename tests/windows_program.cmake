@@ -151,6 +151,7 @@ elseif(CHECK STREQUAL "resources")
       "VALUE \"ProductVersion\", \"${version}\"\n"
       "VALUE \"ProductName\", \"cubeswarm\"\n"
       "VALUE \"OriginalFilename\", \"cubeswarm.exe\"\n"
+      "VALUE \"CompanyName\", \"The cubeswarm developers\"\n"
       "VALUE \"LegalCopyright\", \"Copyright (c) 2026 The cubeswarm developers\"\n"
       "VALUE \"FileDescription\", \"${description}\"\n")
   foreach(line IN LISTS wanted)
