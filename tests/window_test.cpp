@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ TEST(Window, OpensAtTheTopLeftAtItsSizeTitledWithItsNameHoweverItIsStarted) {
     const bool windows = testedSwarm().forWindows;
     // Where each case applies: everywhere, only where the program is named as
     // it is started (not on Windows), or only on Windows.
-    enum class Applies { everywhere, whereNamedAsStarted, onWindows };
+    enum class Applies : std::uint8_t { everywhere, whereNamedAsStarted, onWindows };
     std::optional<CopiedSwarm> unicode;
     if (windows) {
         unicode.emplace(unicodeFolder);
