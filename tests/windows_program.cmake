@@ -56,6 +56,16 @@ function(list_resources variable)
   set(${variable} "${listing}" PARENT_SCOPE)
 endfunction()
 
+# Writes the program's resource of the type and name given to SCRATCH/FILE,
+# with wrestool's options (such as --raw) after them.
+function(extract_resource type name file)
+  file(MAKE_DIRECTORY ${SCRATCH})
+  file(REMOVE ${SCRATCH}/${file})
+  execute_process(COMMAND ${WRESTOOL} --extract ${ARGN} --type=${type} --name=${name}
+                          --output=${SCRATCH}/${file} ${PROGRAM}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
 if(CHECK STREQUAL "headers")
   # objdump writes the header's time in the local time zone.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
@@ -123,13 +133,8 @@ elseif(CHECK STREQUAL "resources")
   if(NOT groups STREQUAL "--type=14 --name='GLUT_ICON'")
     string(APPEND failures "\n  icon groups [${groups}], not one named GLUT_ICON")
   else()
-    file(MAKE_DIRECTORY ${SCRATCH})
-    set(icon ${SCRATCH}/GLUT_ICON.ico)
-    file(REMOVE ${icon})
-    execute_process(COMMAND ${WRESTOOL} --extract --type=14 --name=GLUT_ICON --output=${icon}
-                            ${PROGRAM}
-                    COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${ICOTOOL} --list ${icon} OUTPUT_VARIABLE icons
+    extract_resource(14 GLUT_ICON GLUT_ICON.ico)
+    execute_process(COMMAND ${ICOTOOL} --list ${SCRATCH}/GLUT_ICON.ico OUTPUT_VARIABLE icons
                     COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "--width=[0-9]+ --height=[0-9]+" sizes "${icons}")
     list(TRANSFORM sizes REPLACE "--width=([0-9]+) --height=([0-9]+)" "\\1x\\2")
@@ -171,11 +176,8 @@ elseif(CHECK STREQUAL "manifest")
   if(NOT manifests MATCHES "^--type=24 --name=1 --language=(0|1033)$")
     string(APPEND failures "\n  manifests [${manifests}], not one of id 1, neutral or in US English")
   else()
-    file(MAKE_DIRECTORY ${SCRATCH})
+    extract_resource(24 1 manifest.xml --raw)
     set(xml ${SCRATCH}/manifest.xml)
-    file(REMOVE ${xml})
-    execute_process(COMMAND ${WRESTOOL} --extract --raw --type=24 --name=1 --output=${xml} ${PROGRAM}
-                    COMMAND_ERROR_IS_FATAL ANY)
     file(READ ${xml} manifest)
   endif()
 
