@@ -28,8 +28,8 @@ Coverage coverageAround(const Capture &capture, WindowPoint target, double reach
     return result;
 }
 
-bool gathered(const Coverage &coverage) {
-    return coverage.cubePixels >= fewestCubePixels && coverage.strays == 0;
+bool gathered(const Coverage &coverage, double scale) {
+    return coverage.cubePixels >= fewestCubePixels * scale * scale && coverage.strays == 0;
 }
 
 Gathering gatheringIn(const Capture &capture, int pointerX, int pointerY, int drawnWidth,
@@ -38,6 +38,5 @@ Gathering gatheringIn(const Capture &capture, int pointerX, int pointerY, int dr
     const WindowPoint target = targetOnWindow(pointerX, pointerY, drawnWidth, drawnHeight);
     const Coverage coverage = coverageAround(capture, {target.x * scale, target.y * scale},
                                              swarmReach(drawnHeight) * scale);
-    return {coverage.cubePixels >= fewestCubePixels * scale * scale && coverage.strays == 0,
-            coverage};
+    return {gathered(coverage, scale), coverage};
 }

@@ -15,9 +15,9 @@ struct Coverage {
     int strays = 0;
 };
 Coverage coverageAround(const Capture &capture, WindowPoint target, double reach = swarmReach());
-// The swarm has gathered: a few cubes' worth of pixels show, none of them
-// beyond its reach.
-bool gathered(const Coverage &coverage);
+// The swarm has gathered: a few cubes' worth of pixels show (in a picture
+// `scale` times the window's size), none of them beyond its reach.
+bool gathered(const Coverage &coverage, double scale = 1.0);
 
 // Whether `capture`, a picture of a frame drawn at `drawnWidth` x
 // `drawnHeight` and shown at the capture's own size, shows the swarm
