@@ -280,19 +280,28 @@ Rgb frameAt(int x, int y) {
 // A known swarm, stored as the model stores it: members spread over the
 // view, above and below its middle, with tilts of every size up to the
 // largest the model draws. Member 4 lies where single precision rounds.
+// Each member's world place is the translation the renderer must give it,
+// bit for bit: (x - 60, 40 - y) in single precision.
 struct KnownMember {
     float x;
     float y;
     float tiltX;
     float tiltY;
     float tiltZ;
+    float placeX;
+    float placeY;
 };
 const KnownMember knownSwarm[SWARM_SIZE] = {
-    {22.0f, 36.0f, 0.0f, 29.4903f, 0.0f},   {30.5f, 47.0f, 3.0f, 27.4903f, 1.5f},
-    {39.0f, 30.0f, 6.0f, 25.4903f, 6.0f},   {47.5f, 53.0f, 9.0f, 23.4903f, 13.5f},
-    {56.1f, 24.3f, 12.0f, 21.4903f, 24.0f}, {64.5f, 59.0f, 15.0f, 19.4903f, 7.5f},
-    {73.0f, 18.0f, 18.0f, 17.4903f, 24.0f}, {81.5f, 65.0f, 21.0f, 15.4903f, 13.5f},
-    {90.0f, 12.0f, 24.0f, 13.4903f, 6.0f},  {98.5f, 71.0f, 27.0f, 11.4903f, 1.5f},
+    {22.0f, 36.0f, 0.0f, 29.4903f, 0.0f, -0x1.3p+5f, 0x1p+2f},
+    {30.5f, 47.0f, 3.0f, 27.4903f, 1.5f, -0x1.d8p+4f, -0x1.cp+2f},
+    {39.0f, 30.0f, 6.0f, 25.4903f, 6.0f, -0x1.5p+4f, 0x1.4p+3f},
+    {47.5f, 53.0f, 9.0f, 23.4903f, 13.5f, -0x1.9p+3f, -0x1.ap+3f},
+    {56.1f, 24.3f, 12.0f, 21.4903f, 24.0f, -0x1.f3334p+1f, 0x1.f66668p+3f},
+    {64.5f, 59.0f, 15.0f, 19.4903f, 7.5f, 0x1.2p+2f, -0x1.3p+4f},
+    {73.0f, 18.0f, 18.0f, 17.4903f, 24.0f, 0x1.ap+3f, 0x1.6p+4f},
+    {81.5f, 65.0f, 21.0f, 15.4903f, 13.5f, 0x1.58p+4f, -0x1.9p+4f},
+    {90.0f, 12.0f, 24.0f, 13.4903f, 6.0f, 0x1.ep+4f, 0x1.cp+4f},
+    {98.5f, 71.0f, 27.0f, 11.4903f, 1.5f, 0x1.34p+5f, -0x1.fp+4f},
 };
 
 void placeKnownSwarm() {
@@ -319,7 +328,7 @@ TEST_F(Renderer, DisplayDrawsGreenCubesWhereTheProjectionPutsMembersOnBlue) {
     const double reach = 6.0;
     std::vector<Pixel> centres;
     for (int i = 0; i < SWARM_SIZE; ++i) {
-        centres.push_back(project(memberInWorld(knownSwarm[i].x, knownSwarm[i].y)));
+        centres.push_back(project({knownSwarm[i].placeX, knownSwarm[i].placeY}));
         const Rgb centre =
             frameAt(static_cast<int>(centres.back().x), static_cast<int>(centres.back().y));
         EXPECT_GT(centre.g, 100) << "member " << i;
@@ -373,10 +382,9 @@ TEST_F(Renderer, DisplayIssuesTheCameraThenEachMembersPlacementAndCube) {
     std::snprintf(line, sizeof line, "glTranslated(0x0p+0, 0x0p+0, %a)", -eyeDistance);
     std::vector<std::string> expected = {"glClear(0x4100)", "glLoadIdentity()", line};
     for (const KnownMember &member : knownSwarm) {
-        const WorldPoint place = memberInWorld(member.x, member.y);
         expected.emplace_back("glPushMatrix()");
-        std::snprintf(line, sizeof line, "glTranslatef(%a, %a, 0x0p+0)",
-                      double{static_cast<float>(place.x)}, double{static_cast<float>(place.y)});
+        std::snprintf(line, sizeof line, "glTranslatef(%a, %a, 0x0p+0)", double{member.placeX},
+                      double{member.placeY});
         expected.emplace_back(line);
         std::snprintf(line, sizeof line, "glRotatef(%a, 0x1p+0, 0x0p+0, 0x0p+0)",
                       double{member.tiltX});
