@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
 
 #include "expected.h"
 #include "polling.h"
@@ -139,22 +138,26 @@ bool RunningSwarm::gathersAround(int pointerX, int pointerY, std::chrono::millis
         [&](const Capture &capture) { return gatheredIn(capture, pointerX, pointerY); }, timeout);
 }
 
-std::string RunningSwarm::followsThePointer() {
-    std::string missed;
-    for (const auto &[pointerX, pointerY] : {std::pair{600, 400}, {200, 150}, {1000, 650}}) {
-        pointAt(pointerX, pointerY);
-        if (!gathersAround(pointerX, pointerY)) {
-            missed += "not gathered about the target of pointer (" + std::to_string(pointerX) +
-                      ", " + std::to_string(pointerY) + "); ";
-        }
-    }
-    return missed;
-}
-
 bool RunningSwarm::staysAround(int pointerX, int pointerY, std::chrono::milliseconds span) {
     // Captured back to back, with no pause between them.
     return holdsThroughout([&] { return gatheredIn(x_.capture(window_), pointerX, pointerY); },
                            span, std::chrono::milliseconds(0));
+}
+
+std::string RunningSwarm::endsWithStatus(int status) {
+    const auto bound = lengthened(std::chrono::seconds(10));
+    const auto ended = process_->waitForExit(bound);
+    if (!ended) {
+        return "still running " + spanInWords(bound) + " later";
+    }
+    return WIFEXITED(*ended) && WEXITSTATUS(*ended) == status
+               ? ""
+               : "it ended with " + describeStatus(*ended);
+}
+
+std::string RunningSwarm::printedNothing() {
+    const std::string printed = process_->standardOutput() + process_->standardError();
+    return printed.empty() ? "" : "it printed \"" + printed + "\"";
 }
 
 std::string RunningSwarm::quitWithEscape() {
@@ -164,20 +167,6 @@ std::string RunningSwarm::quitWithEscape() {
     const WindowGeometry geometry = x_.geometry(window_);
     pointAt(geometry.width / 2, geometry.height / 2);
     x_.tapKey(XK_Escape);
-    const auto bound = lengthened(std::chrono::seconds(10));
-    const auto status = process_->waitForExit(bound);
-    if (!status) {
-        return "still running " + spanInWords(bound) + " after Escape";
-    }
-    std::string problems;
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
-        problems += "ended with " + describeStatus(*status) + "; ";
-    }
-    if (!process_->standardOutput().empty()) {
-        problems += "printed \"" + process_->standardOutput() + "\"; ";
-    }
-    if (!process_->standardError().empty()) {
-        problems += "printed on standard error \"" + process_->standardError() + "\"; ";
-    }
-    return problems;
+    const std::string ended = endsWithStatus(0);
+    return ended.empty() ? printedNothing() : ended + " after Escape";
 }

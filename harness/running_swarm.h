@@ -107,16 +107,17 @@ public:
     // pixel (pointerX, pointerY).
     bool gathersAround(int pointerX, int pointerY,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Points at (600, 400), (200, 150) and (1000, 650) of the window in turn,
-    // waiting at each for the swarm to gather about its target: empty if it
-    // does at each, else the points where it did not.
-    std::string followsThePointer();
     // True if every capture over `span` shows the swarm gathered about that target.
     bool staysAround(int pointerX, int pointerY, std::chrono::milliseconds span);
+    // Empty if the program ends within 10 s (lengthened as the set-up limit
+    // is) with exit status `status`; otherwise what it did instead.
+    std::string endsWithStatus(int status);
+    // Empty if the program has printed nothing, on either output; otherwise
+    // what it printed.
+    std::string printedNothing();
     // Points into the window, so that it has the keyboard without a window
-    // manager, and presses Escape. Empty if the program then ends within 10 s
-    // (lengthened as the set-up limit is) with exit status 0 and has printed
-    // nothing; otherwise what went wrong.
+    // manager, and presses Escape: empty if the program then ends with status
+    // 0, having printed nothing; otherwise what went wrong.
     std::string quitWithEscape();
 
 private:

@@ -1,15 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The application shell in-process: the window openWindow makes and the idle
-// step, with GLUT's real redraw requests counted on their way.
+// The application shell in-process: the idle step, in the window openWindow
+// makes, with GLUT's real redraw requests counted on their way.
 #include <gtest/gtest.h>
-
-#include <GL/glut.h>
 
 #include <cstring>
 
 #include "app/app.h"
-#include "harness/expected.h"
 #include "private_window.h"
 #include "redraw_counter.h"
 #include "swarm/swarm.h"
@@ -23,16 +20,6 @@ protected:
         swarm = SwarmState{};
     }
 };
-
-TEST_F(App, TheWindowIsDoubleBufferedRgbaWithDepthAtTheTopLeftAndItsSize) {
-    EXPECT_EQ(glutGet(GLUT_WINDOW_DOUBLEBUFFER), 1);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_RGBA), 1);
-    EXPECT_GT(glutGet(GLUT_WINDOW_DEPTH_SIZE), 0);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_X), 0);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_Y), 0);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), expectedWindowWidth);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), expectedWindowHeight);
-}
 
 TEST_F(App, IdleTakesExactlyOneMotionStepAndRequestsOneFrame) {
     setPointer(640, 512);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -29,8 +28,21 @@
 #include "harness/set_up_failure.h"
 #include "harness/swarm_picture.h"
 #include "harness/view.h"
-#include "harness/virtual_display.h"
 #include "harness/x_client.h"
+
+// The desktop the scenarios run on: a bare private Xvfb, or one that openbox
+// manages, which frames the window.
+#ifdef CUBESWARM_SCENARIOS_UNDER_OPENBOX
+#include "harness/managed_screen.h"
+using Desktop = ManagedScreen;
+constexpr bool framed = true;
+constexpr const char *suite = "ScenarioUnderOpenbox";
+#else
+#include "harness/virtual_display.h"
+using Desktop = VirtualDisplay;
+constexpr bool framed = false;
+constexpr const char *suite = "Scenario";
+#endif
 
 namespace {
 
@@ -129,15 +141,7 @@ private:
     std::string expect(const json &step, RunningSwarm &swarm) {
         const std::string what = step["expect"];
         if (what == "opensAtItsSize") {
-            const std::optional<WindowGeometry> wanted = expectedWindowGeometry();
-            if (!wanted) {
-                return "no known place for the window under " + wineRelease();
-            }
-            const WindowGeometry shown = swarm.x().geometry(swarm.window());
-            return shown.x == wanted->x && shown.y == wanted->y && shown.width == wanted->width &&
-                           shown.height == wanted->height
-                       ? ""
-                       : "the window is " + described(shown) + ", not " + described(*wanted);
+            return opensAtItsSize(swarm);
         }
         if (what == "gathers") {
             return swarm.gathersAround(step["at"][0], step["at"][1])
@@ -178,19 +182,10 @@ private:
             return swarm.process().running() ? "" : "it has ended";
         }
         if (what == "ends") {
-            const auto bound = lengthened(10s);
-            const auto status = swarm.process().waitForExit(bound);
-            if (!status) {
-                return "still running " + spanInWords(bound) + " later";
-            }
-            return WIFEXITED(*status) && WEXITSTATUS(*status) == step["status"].get<int>()
-                       ? ""
-                       : "it ended with " + describeStatus(*status);
+            return swarm.endsWithStatus(step["status"]);
         }
         if (what == "printedNothing") {
-            const std::string printed =
-                swarm.process().standardOutput() + swarm.process().standardError();
-            return printed.empty() ? "" : "it printed \"" + printed + "\"";
+            return swarm.printedNothing();
         }
         if (what == "oneStepPerFrame") {
             const size_t wanted = step["frames"];
@@ -205,8 +200,32 @@ private:
         throw SetUpFailure("the scenarios' step " + step.dump() + " means nothing here");
     }
 
+    // The window at its size where the program's system opens it, at the
+    // screen's top-left corner; where a window manager frames it, its frame
+    // is what lies at the corner.
+    static std::string opensAtItsSize(RunningSwarm &swarm) {
+        const std::optional<WindowGeometry> wanted = expectedWindowGeometry();
+        if (!wanted) {
+            return "no known place for the window under " + wineRelease();
+        }
+        const WindowGeometry shown = swarm.x().geometry(swarm.window());
+        if (!framed) {
+            return shown.x == wanted->x && shown.y == wanted->y && shown.width == wanted->width &&
+                           shown.height == wanted->height
+                       ? ""
+                       : "the window is " + described(shown) + ", not " + described(*wanted);
+        }
+        const WindowGeometry frame = swarm.x().geometry(swarm.x().topLevel(swarm.window()));
+        return frame.x == 0 && frame.y == 0 && shown.width == wanted->width &&
+                       shown.height == wanted->height
+                   ? ""
+                   : "the window is " + described(shown) + " in a frame " + described(frame) +
+                         ", not " + std::to_string(wanted->width) + " x " +
+                         std::to_string(wanted->height) + " in a frame at (0, 0)";
+    }
+
     json steps_;
-    VirtualDisplay server_;
+    Desktop server_;
     XClient x_{server_.name()};
     const PlacementLog log_;
 };
@@ -217,7 +236,7 @@ const bool registered = [] {
     const json scenarios = json::parse(file);
     for (const auto &[name, steps] : scenarios.items()) {
         ::testing::RegisterTest(
-            "Scenario", name.c_str(), nullptr, nullptr, SCENARIOS, 1,
+            suite, name.c_str(), nullptr, nullptr, SCENARIOS, 1,
             [steps = steps]() -> ::testing::Test * { return new Scenario(steps); });
     }
     return true;

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The real cubeswarm under a reparenting window manager (Debian's openbox), on a
-// screen of its own: framed at the top-left, following the pointer, closed
-// through the manager, iconified and restored, and on a screen smaller than
-// its window.
+// screen of its own, beyond the scenarios it passes there too: titled and
+// framed, closed through the manager, iconified and restored, and on a screen
+// smaller than its window.
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
@@ -31,7 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
+TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrame) {
     ManagedScreen desktop;
     RunningSwarm swarm(desktop, {"cubeswarm-under-openbox"});
     XClient &x = swarm.x();
@@ -47,23 +47,12 @@ TEST(WindowManager, MapsTheWindowTitledWithItsNameInAFrameAtTheTopLeft) {
     const Window frame = x.topLevel(window);
     ASSERT_NE(frame, window) << "the window was not reparented: no window manager at work";
     const WindowGeometry outer = x.geometry(frame);
-    EXPECT_EQ(outer.x, 0);
-    EXPECT_EQ(outer.y, 0);
-    // The client area keeps its size and lies within the frame, below a title bar.
+    // The client area lies within the frame, below a title bar.
     const WindowGeometry inner = x.geometry(window);
-    EXPECT_EQ(inner.width, expectedWindowWidth);
-    EXPECT_EQ(inner.height, expectedWindowHeight);
     EXPECT_GE(inner.x, outer.x);
     EXPECT_GT(inner.y, outer.y);
     EXPECT_LE(inner.x + inner.width, outer.x + outer.width);
     EXPECT_LE(inner.y + inner.height, outer.y + outer.height);
-}
-
-TEST(WindowManager, TheSwarmFollowsThePointerOverTheFramedWindow) {
-    ManagedScreen desktop;
-    RunningSwarm swarm(desktop);
-    ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
-    EXPECT_EQ(swarm.followsThePointer(), "");
 }
 
 TEST(WindowManager, ClosingThroughTheManagerEndsItWithStatusZeroAndNothingPrinted) {
@@ -137,7 +126,6 @@ TEST(WindowManager, IconifyingAndRestoringKeepsItAnimatingWithoutGlErrors) {
             lengthened(10s)));
         EXPECT_TRUE(swarm.keepsChanging()) << "the picture did not change with the pointer still";
     }
-    EXPECT_EQ(swarm.quitWithEscape(), "");
     EXPECT_EQ(glLog.problems(), "");
 }
 
