@@ -17,7 +17,7 @@
 namespace {
 
 // `command` (wine, or its server) as the tests run wine: through
-// tests/run-in-wine-prefix, which sets wine's settings and its prefix, the
+// tests/windows/run-in-wine-prefix, which sets wine's settings and its prefix, the
 // one the build made for the tests, and then becomes `command`, keeping its
 // process id.
 std::vector<std::string> inWinePrefix(const std::vector<std::string> &command) {

@@ -4,7 +4,7 @@
 // every way of starting the program, the visual it is made with, a close
 // request, and a display the program cannot use; the first and the close
 // request for a Windows build under wine too, whose own are in
-// windows_window_test.cpp.
+// windows/windows_window_test.cpp.
 #include <gtest/gtest.h>
 
 #include <GL/glx.h>
