@@ -30,6 +30,7 @@
 #include "harness/child_process.h"
 #include "harness/polling.h"
 #include "harness/running_swarm.h"
+#include "harness/time_bounds.h"
 
 namespace {
 
@@ -114,8 +115,6 @@ std::vector<std::string> environmentFor(const Lane &lane, const SharedSwapRecord
     return environment;
 }
 
-std::string seconds(std::chrono::seconds span) { return std::to_string(span.count()) + " s"; }
-
 // CPU time of process `pid` and all its threads, user and system, so far.
 double cpuSeconds(pid_t pid) {
     clockid_t clock = 0;
@@ -186,7 +185,7 @@ double countedRun(const Counter &counter, Lane &lane, const Stage &stage, const 
     const CountingPlan &plan = counter.plan();
     if (!waitUntil([&] { return record.holding(); }, plan.startTimeout,
                    std::chrono::milliseconds(1))) {
-        fail(program.name + " presented no frame within " + seconds(plan.startTimeout) +
+        fail(program.name + " presented no frame within " + spanInWords(plan.startTimeout) +
              "; its standard error: " + run->standardError());
     }
     const Window window = lane.windowOf(run->process().pid(), program, plan.startTimeout);
@@ -196,11 +195,11 @@ double countedRun(const Counter &counter, Lane &lane, const Stage &stage, const 
 
     const auto status = run->process().waitForExit(plan.runTimeout);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || record.swaps() != frames) {
-        fail(
-            program.name + " did not end after exactly " + std::to_string(frames) + " frames (" +
-            (status ? describeStatus(*status) : "still running after " + seconds(plan.runTimeout)) +
-            ", " + std::to_string(record.swaps()) +
-            " frames); its standard error: " + run->standardError());
+        fail(program.name + " did not end after exactly " + std::to_string(frames) + " frames (" +
+             (status ? describeStatus(*status)
+                     : "still running after " + spanInWords(plan.runTimeout)) +
+             ", " + std::to_string(record.swaps()) +
+             " frames); its standard error: " + run->standardError());
     }
     return run->instructions();
 }
@@ -214,7 +213,7 @@ Turn timedTurn(Lane &lane, const Stage &stage, const Program &program, WindowSiz
     const Window window = lane.windowOf(child.pid(), program, timedStartTimeout);
     if (!waitUntil([&] { return record.swaps() > 0; }, timedStartTimeout,
                    std::chrono::milliseconds(1))) {
-        fail(program.name + " presented no frame within " + seconds(timedStartTimeout) +
+        fail(program.name + " presented no frame within " + spanInWords(timedStartTimeout) +
              "; its standard error: " + child.standardError());
     }
     Turn turn;

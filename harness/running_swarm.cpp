@@ -10,8 +10,8 @@
 
 #include "expected.h"
 #include "polling.h"
-#include "set_up_failure.h"
 #include "swarm_picture.h"
+#include "time_bounds.h"
 #include "x_display.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "set_up_failure.h"
+#include "time_bounds.h"
 
 namespace {
 

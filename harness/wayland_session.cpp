@@ -7,6 +7,7 @@
 
 #include "polling.h"
 #include "set_up_failure.h"
+#include "time_bounds.h"
 
 // weston sees no outer session of either kind.
 WaylandSession::WaylandSession()

@@ -27,6 +27,7 @@
 #include "harness/running_swarm.h"
 #include "harness/set_up_failure.h"
 #include "harness/swarm_picture.h"
+#include "harness/time_bounds.h"
 #include "harness/view.h"
 #include "harness/x_client.h"
 

@@ -21,7 +21,7 @@
 #include "harness/child_process.h"
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
-#include "harness/set_up_failure.h"
+#include "harness/time_bounds.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 

@@ -23,6 +23,7 @@
 #include "harness/expected.h"
 #include "harness/running_swarm.h"
 #include "harness/set_up_failure.h"
+#include "harness/time_bounds.h"
 #include "harness/virtual_display.h"
 #include "harness/x_client.h"
 
