@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The picture a program is about to show: its back buffer, as large as the
-// viewport, written out as a binary PPM (P6, 8 bits per channel, top row
-// first). Header-only, since the probes, preloaded into the program, and the
-// tests' own programs each build it in.
+// viewport, written out as a PNG (8-bit RGB) by libpng. Header-only, since the
+// probes, preloaded into the program, and the tests' own programs each build
+// it in, and link libpng.
 #pragma once
 
 #include <GL/gl.h>
+#include <png.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,14 @@ inline bool writeBackBufferPicture(const std::string &path) {
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glReadBuffer(static_cast<GLenum>(readBuffer));
 
-    std::FILE *file = std::fopen(path.c_str(), "wbe");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fprintf(file, "P6\n%d %d\n255\n", width, height) > 0;
-    for (int y = height - 1; written && y >= 0; --y) { // OpenGL's rows go upwards
-        written = std::fwrite(&pixels[row * static_cast<std::size_t>(y)], 1, row, file) == row;
-    }
-    return std::fclose(file) == 0 && written;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    // OpenGL's rows go upwards, which libpng takes from a negative stride.
+    const bool written = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(),
+                                                 -static_cast<png_int_32>(row), nullptr) != 0;
+    png_image_free(&image);
+    return written;
 }

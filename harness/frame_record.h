@@ -11,9 +11,9 @@
 constexpr const char *frameFolderVariable = "CUBESWARM_FRAME_FOLDER";
 
 // In that folder, the frame each buffer swap presents, read from the back
-// buffer just before the swap: a binary PPM (P6, 8 bits per channel, top row
-// first), numbered from 1 in a printf format that C and the shell share.
-constexpr const char *frameFileFormat = "frame-%05u.ppm";
+// buffer just before the swap: a PNG, numbered from 1 in a printf format that
+// C and the shell share.
+constexpr const char *frameFileFormat = "frame-%05u.png";
 
 // Two named pipes the script makes. Once a frame's file is complete the
 // recorder writes its number and a newline to the first, then waits for a

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The scene drawn by the desktop build, in a GLUT window on the X display
 // DISPLAY names (a private Xvfb as large as the scene): it writes the frame,
-// read back just before the buffer swap, as a binary PPM to <picture>, and
+// read back just before the buffer swap, as a PNG to <picture>, and
 // the state it drew as one line on standard output.
 //
 // usage: lighting_scene <picture>

@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { faceColour, visibleFaces } from './faces.mjs';
-import { decodePng, decodePpm } from './png.mjs';
+import { decodePng } from './png.mjs';
 import { eventually, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { startVirtualDisplay } from '../../harness/web/virtual_display.mjs';
 
@@ -29,7 +29,7 @@ const fewestFaces = 10;
 
 // The desktop build's frame and the state it drew.
 async function nativeScene(scratch) {
-    const picturePath = path.join(scratch, 'native.ppm');
+    const picturePath = path.join(scratch, 'native.png');
     const display = await startVirtualDisplay('3840x3072x24');
     try {
         const scene = spawn(process.env.CUBESWARM_LIGHTING_SCENE, [picturePath], {
@@ -42,7 +42,7 @@ async function nativeScene(scratch) {
         scene.stderr.on('data', (chunk) => (errors += chunk));
         const status = await new Promise((resolve) => scene.on('exit', (code, signal) => resolve(code ?? signal)));
         assert.equal(status, 0, `the desktop build's scene ended with ${status}: ${errors}`);
-        return { state: JSON.parse(output), picture: decodePpm(readFileSync(picturePath)) };
+        return { state: JSON.parse(output), picture: decodePng(readFileSync(picturePath)) };
     } finally {
         display.stop();
     }

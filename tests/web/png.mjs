@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The browsers' PNG screenshots (read by pngjs) and binary PPM pictures (P6)
-// in one picture form, and the difference of two pictures (pixelmatch's).
+// PNG pictures, the browsers' screenshots and the desktop's frames alike, read
+// by pngjs into one picture form, and the difference of two pictures
+// (pixelmatch's).
 import { importPackage, requirePackage } from '../../harness/web/node_packages.mjs';
 
 // A picture: width, height and RGBA bytes, top row first; at(x, y) is 0xRRGGBB.
@@ -20,21 +21,6 @@ export function picture(width, height, rgba) {
 export function decodePng(bytes) {
     const png = requirePackage('pngjs').PNG.sync.read(Buffer.from(bytes));
     return picture(png.width, png.height, png.data);
-}
-
-export function decodePpm(bytes) {
-    const data = Buffer.from(bytes);
-    const header = data.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-    if (!header) {
-        throw new Error('not a binary PPM with 8-bit channels');
-    }
-    const [text, width, height] = header.map((field, i) => (i === 0 ? field : Number(field)));
-    const rgb = data.subarray(text.length);
-    const rgba = Buffer.alloc(width * height * 4, 0xff);
-    for (let i = 0; i < width * height; ++i) {
-        rgb.copy(rgba, i * 4, i * 3, i * 3 + 3);
-    }
-    return picture(width, height, rgba);
 }
 
 // How many pixels of two pictures of one size differ, by pixelmatch with
