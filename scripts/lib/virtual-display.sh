@@ -6,7 +6,8 @@
 # folder $work removed, however the script ends.
 #
 #   require_swarm EXECUTABLE TOOL...  stops unless the program is built and every tool is there
-#   start_virtual_display             starts Xvfb with one 1280 x 1024 screen; exports DISPLAY
+#   start_virtual_display             starts Xvfb with one screen of the window's size,
+#                                     $window_width x $window_height; exports DISPLAY
 #   start_swarm EXECUTABLE [NAME=value...]
 #                                     starts the program with those environment entries,
 #                                     titled "cubeswarm"; sets $program and its $window
@@ -22,6 +23,12 @@ require_swarm() {
     done
 }
 
+# The window's size when it opens, as the tests' facts state it.
+command -v jq >/dev/null 2>&1 || { echo "jq is missing: run scripts/install-deps" >&2; exit 1; }
+facts=$(dirname "${BASH_SOURCE[0]}")/../../harness/facts.json
+window_width=$(jq -er .expectedWindowWidth.value "$facts")
+window_height=$(jq -er .expectedWindowHeight.value "$facts")
+
 work=$(mktemp -d)
 server=""
 program=""
@@ -36,7 +43,8 @@ trap cleanup EXIT INT TERM
 start_virtual_display() {
     local tries=0
     # Xvfb picks a free display and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${window_width}x${window_height}x24" -nolisten tcp \
+        3>"$work/display" >/dev/null 2>&1 &
     server=$!
     until [ -s "$work/display" ]; do
         tries=$((tries + 1))
