@@ -230,6 +230,11 @@ EMSCRIPTEN_KEEPALIVE void cubeswarmFrame() {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void cubeswarmContextRestored() {
+    fixed_function::restart();
+    glut.redisplay = true;
+}
+
 EMSCRIPTEN_KEEPALIVE void cubeswarmPointerMoved(double across, double down) {
     glut.pointerX = windowPixel(across, glut.width);
     glut.pointerY = windowPixel(down, glut.height);

@@ -45,14 +45,44 @@
     Module.onExit = function (code) {
         ended = true;
         document.body.dataset.exitStatus = String(code);
+        // The canvas keeps its last frame, at the size the page's style gives
+        // it, which follows the window from now on as the program did.
+        canvas.removeAttribute('style');
+        canvas.setAttribute('aria-label', 'cubeswarm has ended: ten green cubes on blue, standing still');
         if (code === 0) {
             say('cubeswarm has ended. Reload the page to start it again.');
         }
     };
 
+    // A GPU reset, or the browser's GPU process restarting, takes the WebGL
+    // context away. Preventing the event's default asks the browser to give
+    // it back; until then no frame runs, so that the swarm waits where it
+    // was. Given back, the program's GL is set up again and its frames go
+    // on; not given back within restoreWaitMs, the frames run again, and
+    // the program, finding its context lost, ends with its line.
+    const restoreWaitMs = 5000;
+    let waiting = 0; // the timer that ends the wait, while the context is away
+    canvas.addEventListener('webglcontextlost', function (event) {
+        if (!ended) {
+            event.preventDefault();
+            say('cubeswarm: the browser took WebGL away; waiting for it to come back.');
+            waiting = setTimeout(function () {
+                waiting = 0;
+            }, restoreWaitMs);
+        }
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+        clearTimeout(waiting);
+        waiting = 0;
+        say('');
+        call('_cubeswarmContextRestored');
+    });
+
     // One frame of the program per frame the browser draws.
     function frame() {
-        call('_cubeswarmFrame');
+        if (!waiting) {
+            call('_cubeswarmFrame');
+        }
         if (!ended) {
             requestAnimationFrame(frame);
         }
