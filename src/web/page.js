@@ -56,31 +56,32 @@
 
     // A GPU reset, or the browser's GPU process restarting, takes the WebGL
     // context away. Preventing the event's default asks the browser to give
-    // it back; until then no frame runs, so that the swarm waits where it
-    // was. Given back, the program's GL is set up again and its frames go
-    // on; not given back within restoreWaitMs, the frames run again, and
-    // the program, finding its context lost, ends with its line.
+    // it back; while it is away no frame runs, so that the swarm waits where
+    // it was. Given back, the program's GL is set up again and its frames go
+    // on; not given back within restoreWaitMs, the frames run again, and the
+    // program, finding its context lost, ends with its line.
     const restoreWaitMs = 5000;
+    let context = null; // the program's WebGL context, once it has started
     let waiting = 0; // the timer that ends the wait, while the context is away
+    let waited = false; // the wait has ended with the context still away
     canvas.addEventListener('webglcontextlost', function (event) {
         if (!ended) {
             event.preventDefault();
             say('cubeswarm: the browser took WebGL away; waiting for it to come back.');
             waiting = setTimeout(function () {
-                waiting = 0;
+                waited = true;
             }, restoreWaitMs);
         }
     });
     canvas.addEventListener('webglcontextrestored', function () {
         clearTimeout(waiting);
-        waiting = 0;
         say('');
         call('_cubeswarmContextRestored');
     });
 
     // One frame of the program per frame the browser draws.
     function frame() {
-        if (!waiting) {
+        if (!context.isContextLost() || waited) {
             call('_cubeswarmFrame');
         }
         if (!ended) {
@@ -90,6 +91,7 @@
     Module.postRun = [function () {
         running = !ended;
         if (running) {
+            context = canvas.getContext('webgl');
             requestAnimationFrame(frame);
         }
     }];

@@ -49,9 +49,10 @@ string(REPLACE "#" "%23" CUBESWARM_ICON "${CUBESWARM_ICON}")
 # The window's size, from the program's own constants, for the canvas's style.
 set(app ${PROJECT_SOURCE_DIR}/src/app/app.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${app})
-file(STRINGS ${app} windowSize REGEX "^constexpr int window(Width|Height) = [0-9]+;")
-string(REGEX REPLACE ".*windowWidth = ([0-9]+);.*" "\\1" CUBESWARM_WINDOW_WIDTH "${windowSize}")
-string(REGEX REPLACE ".*windowHeight = ([0-9]+);.*" "\\1" CUBESWARM_WINDOW_HEIGHT "${windowSize}")
+foreach(constant windowWidth windowHeight)
+  file(STRINGS ${app} line REGEX "^constexpr int ${constant} = [0-9]+")
+  string(REGEX MATCH "[0-9]+" ${constant} "${line}")
+endforeach()
 # The shell's own comments, for its readers, are left out of the page too.
 set(shell ${PROJECT_BINARY_DIR}/index.html)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html shellText)

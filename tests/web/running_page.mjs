@@ -28,7 +28,7 @@ export function pageUrl() {
 // frame callback of the recorder's own, which the browser runs before the
 // page's; whether it was drawn inside a frame callback of the page's; and
 // the modelview translations (x, y, z) it hands WebGL for its members, in
-// the order it draws them.
+// the order it draws them, and their rotations (each matrix's upper 3 x 3).
 function recordFrames() {
     const frames = [];
     window.cubeswarmFrames = frames;
@@ -61,13 +61,15 @@ function recordFrames() {
     };
     const clear = context.clear;
     context.clear = function (mask) {
-        frames.push({ browserFrame, inFrameCallback, translations: [] });
+        frames.push({ browserFrame, inFrameCallback, translations: [], rotations: [] });
         return clear.call(this, mask);
     };
     const uniformMatrix4fv = context.uniformMatrix4fv;
     context.uniformMatrix4fv = function (location, transpose, value) {
         if (modelViews.has(location) && frames.length > 0) {
-            frames[frames.length - 1].translations.push(value[12], value[13], value[14]);
+            const frame = frames[frames.length - 1];
+            frame.translations.push(value[12], value[13], value[14]);
+            frame.rotations.push([0, 1, 2, 4, 5, 6, 8, 9, 10].map((i) => value[i]));
         }
         return uniformMatrix4fv.apply(this, arguments);
     };
