@@ -70,9 +70,12 @@ set_target_properties(cubeswarm PROPERTIES RULE_LAUNCH_LINK
                       "${CMAKE_CURRENT_LIST_DIR}/link-output-to ${CUBESWARM_WEB_LINK_TRACE}")
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
 # HTML minifier wrongly and fails. emmalloc, a quarter of dlmalloc's size, is
-# enough for a program that allocates as little as this one.
+# enough for a program that allocates as little as this one. The WebAssembly
+# is compiled at once, as the page's script runs: compiled asynchronously,
+# emscripten 3.1.6 would first fetch it from its own data URL, which delays
+# the first frame.
 target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1
-                    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMALLOC=emmalloc)
+                    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0)
 
 # Debian's copyright file of emscripten: its runtime's licences, and those of
 # the C and C++ libraries it links in (musl, libc++, libc++abi, compiler-rt).

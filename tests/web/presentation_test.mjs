@@ -24,27 +24,26 @@ import { RunningPage, pageUrl, runningPage } from './running_page.mjs';
 const sourceRoot = fileURLToPath(new URL('../../', import.meta.url));
 const background = 0x000000; // the page's own, around the canvas
 
-// The boxes, in CSS pixels, of the page's canvas and lines, null where one
-// is not shown, and the window's size.
-async function layout(page) {
-    return page.page.evaluate(() => {
-        const boxOf = (selector) => {
-            const element = document.querySelector(selector);
-            if (!element.checkVisibility()) {
-                return null;
-            }
-            const box = element.getBoundingClientRect();
-            return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
-        };
-        return {
-            heading: boxOf('h1'),
-            canvas: boxOf('#canvas'),
-            hint: boxOf('#hint'),
-            status: boxOf('#status'),
-            window: { width: window.innerWidth, height: window.innerHeight },
-        };
-    });
+// The boxes, in CSS pixels, of the page's heading, canvas and lines, null
+// where one is not shown, and the window's size: run in the page.
+function boxesNow() {
+    const boxOf = (selector) => {
+        const element = document.querySelector(selector);
+        if (!element.checkVisibility()) {
+            return null;
+        }
+        const box = element.getBoundingClientRect();
+        return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+    };
+    return {
+        heading: boxOf('h1'),
+        canvas: boxOf('#canvas'),
+        hint: boxOf('#hint'),
+        status: boxOf('#status'),
+        window: { width: window.innerWidth, height: window.innerHeight },
+    };
 }
+const layout = (page) => page.page.evaluate(boxesNow);
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 const inside = (box, window) => box.left >= 0 && box.top >= 0 && box.right <= window.width + 0.5 && box.bottom <= window.height + 0.5;
 
@@ -218,16 +217,27 @@ const losses = {
     },
 };
 
-// Runs in the page before its own scripts: holds the program back, before
-// its WebAssembly is instantiated, until cubeswarmStart() is called, and
-// records the value of every layout shift the browser reports, where it
-// reports them.
-function holdTheProgram() {
+// Runs in the page before its own scripts, given boxesNow's source: keeps
+// the page's first layout, as the program's WebAssembly is compiled, before
+// the program starts, and the value of every layout shift the browser
+// reports, where it reports them.
+function watchTheLoad(boxesSource) {
+    // A function reaches the page as its source alone.
+    const boxesNow = eval(`(${boxesSource})`);
+    const keep = () => {
+        window.cubeswarmFirstLayout ??= boxesNow();
+    };
+    WebAssembly.Module = new Proxy(WebAssembly.Module, {
+        construct(target, values) {
+            keep();
+            return Reflect.construct(target, values);
+        },
+    });
     const instantiate = WebAssembly.instantiate;
-    let start;
-    const started = new Promise((resolve) => (start = resolve));
-    window.cubeswarmStart = start;
-    WebAssembly.instantiate = (...values) => started.then(() => instantiate.apply(WebAssembly, values));
+    WebAssembly.instantiate = (...values) => {
+        keep();
+        return instantiate.apply(WebAssembly, values);
+    };
     window.cubeswarmShifts = [];
     window.cubeswarmReportsShifts = PerformanceObserver.supportedEntryTypes.includes('layout-shift');
     if (window.cubeswarmReportsShifts) {
@@ -287,7 +297,7 @@ export const cases = {
             const page = await browser.newPage();
             const hint = async () => {
                 await page.goto(server.address, { waitUntil: 'load', timeout: setUpLimitMs });
-                return page.$eval('#hint', (element) => element.textContent);
+                return page.$eval('#hint .hover', (element) => element.textContent);
             };
             const before = await hint();
             const changed = `A page built at ${Date.now()}.`;
@@ -365,25 +375,19 @@ export const cases = {
     NothingMovesWhileItLoads: async ({ browser, browserName }) => {
         for (const viewport of windows) {
             const what = `${viewport.width} x ${viewport.height}`;
-            const page = await browser.newPage();
-            await page.setViewport(viewport);
-            await page.evaluateOnNewDocument(holdTheProgram);
-            await page.goto(pageUrl(), { waitUntil: 'load', timeout: setUpLimitMs });
-            const held = new RunningPage(page);
-            // Two frames on, the page has been laid out and shown.
-            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-            assert.equal(await page.$eval('#canvas', (canvas) => canvas.width), 300, `${what}: the program started before it was let`);
-            const before = await layout(held);
-            await page.evaluate(() => window.cubeswarmStart());
-            assert.ok(await eventually(() => page.$eval('#canvas', (canvas) => canvas.width !== 300)), `${what}: the program did not start`);
-            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-            const after = await layout(held);
+            const page = await runningPage(browser, viewport, [watchTheLoad, boxesNow.toString()]);
+            const before = await page.page.evaluate(() => window.cubeswarmFirstLayout);
+            assert.ok(before, `${what}: the page's WebAssembly was not seen compiled`);
+            assert.equal(before.status, null, `${what}: a status line before the program started`);
+            // Two frames on, the program has drawn and the page been shown.
+            await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+            const after = await layout(page);
             assert.ok(sameBoxes(before, after), `${what}: before the program started ${JSON.stringify(before)}, after ${JSON.stringify(after)}`);
-            const shifts = await page.evaluate(() => ({ reported: window.cubeswarmReportsShifts, values: window.cubeswarmShifts }));
+            const shifts = await page.page.evaluate(() => ({ reported: window.cubeswarmReportsShifts, values: window.cubeswarmShifts }));
             assert.ok(shifts.reported || browserName !== 'chromium', 'Chromium reports no layout shifts');
             assert.deepEqual(shifts.values, [], `${what}: layout shifts`);
-            assert.deepEqual(held.messages, []);
-            await page.close();
+            assert.deepEqual(page.messages, []);
+            await page.page.close();
         }
     },
 

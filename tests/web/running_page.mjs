@@ -77,12 +77,16 @@ function recordFrames() {
 
 export class RunningPage {
     // Opens the page in `browser` (startBrowser's), in a window `viewport`
-    // CSS pixels large, with the frame recorder installed.
-    static async open(browser, viewport = { width: 1400, height: 1100 }) {
+    // CSS pixels large, with the frame recorder installed, and a script of
+    // the test's and its arguments, [function, ...values], where given.
+    static async open(browser, viewport = { width: 1400, height: 1100 }, script = []) {
         const page = await browser.newPage();
         const running = new RunningPage(page);
         await page.setViewport(viewport);
         await page.evaluateOnNewDocument(recordFrames);
+        if (script.length > 0) {
+            await page.evaluateOnNewDocument(...script);
+        }
         await page.goto(pageUrl(), { waitUntil: 'load', timeout: setUpLimitMs });
         return running;
     }
@@ -171,8 +175,8 @@ export class RunningPage {
 }
 
 // Opens the page as RunningPage.open does and waits for its first frames.
-export async function runningPage(browser, viewport) {
-    const page = await RunningPage.open(browser, viewport);
+export async function runningPage(browser, viewport, script) {
+    const page = await RunningPage.open(browser, viewport, script);
     if (!(await eventually(async () => (await page.framesDrawn()) >= 2, 20000))) {
         throw new Error('the page drew no frames');
     }
