@@ -28,6 +28,7 @@ void watchTheWindow() {
 
 void endIfTheWindowIsGone() {
     if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) != EM_FALSE) {
-        endWith("cubeswarm: the browser lost its WebGL context. Reload the page to start it again.");
+        endWith(
+            "cubeswarm: the browser lost its WebGL context. Reload the page to start it again.");
     }
 }
