@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the program, run before it starts (emcc --pre-js): it
 // passes the browser's events and frames to the program's GLUT (glut.cpp,
-// page.h) and shows how the program ended. It uses only the Module object's
-// documented members, so that it works with any emscripten's runtime.
+// page.h), asks back a WebGL context the browser takes away, and shows how
+// the program ended. It uses only the Module object's documented members,
+// so that it works with any emscripten's runtime.
 //
 // Every call into the program goes through call(): a program that ends (exit
 // or _Exit) calls Module.onExit and then unwinds to here with an exception,
