@@ -265,7 +265,7 @@ try {
         context_ms: figure('the page: to its WebGL context made, ms', 1, road('context')),
         linked_ms: figure('the page: to its shaders linked, ms', 1, road('linked')),
         drawn_ms: figure('the page: to its first frame drawn, ms', 1, road('drawn')),
-        page_bytes_gzipped: figure('index.html, bytes gzipped (gzip -9)', 0, [gzipSync(page, { level: 9 }).length]),
+        page_bytes_gzipped: figure('index.html, bytes gzipped (zlib, level 9)', 0, [gzipSync(page, { level: 9 }).length]),
         page_bytes: figure('index.html, bytes', 0, [page.length]),
         ...(existsSync(zipPath) ? { zip_bytes: figure('the zip, bytes', 0, [statSync(zipPath).size]) } : {}),
     };
