@@ -365,7 +365,8 @@ export const cases = {
             const hint = await page.page.$eval('#hint', (element) => element.innerText);
             assert.match(hint, /Touch the picture.*finger/, `the line on a touch screen: ${hint}`);
             assert.doesNotMatch(hint, /Escape|pointer/, `the line on a touch screen: ${hint}`);
-            checkLayout(await layout(page), (await layout(page)).hint, 'on a touch screen');
+            const seen = await layout(page);
+            checkLayout(seen, seen.hint, 'on a touch screen');
         },
     },
 
