@@ -1,17 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The web page's figures, as make bench runs them: frames per second and the
-// time from the start of loading to the first frame in headless Chromium,
-// with its software WebGL, on the processors this process may use (make
-// bench gives it two); and the page's bytes, raw and gzipped. Prints the
-// method and one table on standard output, progress on standard error, and
-// writes the record, beside the figures of the record it replaces.
+// time from the start of loading to the first frame on screen in headless
+// Chromium, with its software WebGL, on the processors this process may use
+// (make bench gives it two), beside the time of the floor page
+// (bench/web_floor.html), which only clears a WebGL canvas of the same size,
+// and their ratio, which must stay within its target; and the page's bytes,
+// raw and gzipped. Prints the method and one table on standard output,
+// progress on standard error, and writes the record, beside the figures of
+// the record it replaces. Exits 2 if the ratio misses its target.
 //
 // usage: node bench/web_bench.mjs PAGE RECORD   (CUBESWARM_NODE_MODULES names puppeteer-core's folder)
 import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { startBrowser } from '../harness/web/browsers.mjs';
@@ -22,7 +25,11 @@ const settings = {
     viewport: { width: 1400, height: 1100 },
     // Where the swarm centres on the view's axis, as the desktop benchmark points.
     pointer: { x: 600, y: 400 },
-    startRuns: 5,
+    // Loads of the page and of the floor page, taken in turn, each in a
+    // fresh browser context, as a new visitor's.
+    startRuns: 10,
+    // The most the page's first frame may take, as a multiple of the floor's.
+    firstFrameTarget: 1.5,
     frameRuns: 3,
     settleSeconds: 1,
     countSeconds: 5,
@@ -31,20 +38,52 @@ const canvasWidth = 1280;
 const canvasHeight = 1024;
 
 // Runs in the page before its own scripts: the time of each frame's clear,
-// the page's one clear per frame, from the start of navigation; and how long
-// each animation frame callback takes on the page's thread (the program's
-// step and its calls to WebGL; the rasterising is the GPU process's).
+// the page's one clear per frame, from the start of navigation, and of the
+// start of the browser's frame after the first, by which that frame has
+// reached the screen; how long each animation frame callback takes on the
+// page's thread (the program's step and its calls to WebGL; the rasterising
+// is the GPU process's); and, for the first frame's road, the times at which
+// the WebAssembly is instantiated (the page compiles it at once, as it
+// runs), the WebGL context made and the shaders linked.
 function recordFrameTimes() {
     const times = [];
     const work = [];
+    const marks = {};
     window.cubeswarmFrameTimes = times;
     window.cubeswarmFrameWork = work;
+    window.cubeswarmMarks = marks;
+    const mark = (name) => {
+        marks[name] ??= performance.now();
+    };
+    const requestAnimationFrame = window.requestAnimationFrame;
     const clear = WebGLRenderingContext.prototype.clear;
     WebGLRenderingContext.prototype.clear = function (mask) {
         times.push(performance.now());
+        if (times.length === 1) {
+            requestAnimationFrame(() => mark('shown'));
+        }
         return clear.call(this, mask);
     };
-    const requestAnimationFrame = window.requestAnimationFrame;
+    WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
+        construct(target, values) {
+            const instance = Reflect.construct(target, values);
+            mark('instantiated');
+            return instance;
+        },
+    });
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (...values) {
+        const context = getContext.apply(this, values);
+        mark('context');
+        return context;
+    };
+    // The first uniform's location waits for the program's link to end.
+    const getUniformLocation = WebGLRenderingContext.prototype.getUniformLocation;
+    WebGLRenderingContext.prototype.getUniformLocation = function (...values) {
+        const location = getUniformLocation.apply(this, values);
+        mark('linked');
+        return location;
+    };
     window.requestAnimationFrame = (callback) =>
         requestAnimationFrame((time) => {
             const start = performance.now();
@@ -53,6 +92,7 @@ function recordFrameTimes() {
         });
 }
 
+// Opens `url` in a new page of `browser`, or of a browser context.
 async function openPage(browser, url) {
     const page = await browser.newPage();
     await page.setViewport(settings.viewport);
@@ -65,12 +105,19 @@ async function openPage(browser, url) {
     return page;
 }
 
-// Milliseconds from the start of navigation to the first frame's clear.
+// Milliseconds from the start of navigation to the first frame on screen,
+// and to each mark on its road, in a fresh browser context.
 async function timeToFirstFrame(browser, url) {
-    const page = await openPage(browser, url);
-    const ms = await page.evaluate(() => window.cubeswarmFrameTimes[0]);
-    await page.close();
-    return ms;
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await openPage(context, url);
+        if (!(await eventually(() => page.evaluate(() => window.cubeswarmMarks.shown !== undefined)))) {
+            throw new Error(`the first frame of ${url} did not reach the screen`);
+        }
+        return await page.evaluate(() => ({ ...window.cubeswarmMarks, drawn: window.cubeswarmFrameTimes[0] }));
+    } finally {
+        await context.close();
+    }
 }
 
 // Frames per second over the counting time, with the pointer over the canvas
@@ -177,6 +224,7 @@ const previous = existsSync(recordPath) ? JSON.parse(readFileSync(recordPath, 'u
 const page = readFileSync(pagePath);
 const zipPath = `${path.dirname(pagePath)}.zip`;
 const url = pathToFileURL(path.resolve(pagePath)).href;
+const floorUrl = new URL('web_floor.html', import.meta.url).href;
 
 const started = await startBrowser(settings.browser);
 let record;
@@ -184,11 +232,18 @@ try {
     const host = machine();
     const browserVersion = await started.browser.version();
     const renderer = await webglRenderer(started.browser);
-    const startTimes = [];
+    const starts = [];
+    const floorStarts = [];
     for (let run = 0; run < settings.startRuns; ++run) {
-        startTimes.push(await timeToFirstFrame(started.browser, url));
-        console.error(`web_bench: load to first frame, run ${run + 1}: ${startTimes.at(-1).toFixed(1)} ms`);
+        starts.push(await timeToFirstFrame(started.browser, url));
+        floorStarts.push(await timeToFirstFrame(started.browser, floorUrl));
+        console.error(
+            `web_bench: load to first frame on screen, run ${run + 1}: ${starts.at(-1).shown.toFixed(1)} ms, ` +
+                `the floor page ${floorStarts.at(-1).shown.toFixed(1)} ms`,
+        );
     }
+    const road = (name) => starts.map((marks) => marks[name]);
+    const firstFrameRatio = median(road('shown')) / median(floorStarts.map((marks) => marks.shown));
     const rates = [];
     const work = [];
     for (let run = 0; run < settings.frameRuns; ++run) {
@@ -203,8 +258,14 @@ try {
     const figures = {
         frames_per_second: figure('frames per second, 1280 × 1024 canvas', 1, rates),
         frame_callback_ms: figure("page's thread per frame callback, ms", 3, work),
-        load_to_first_frame_ms: figure('start of loading to first frame, ms', 1, startTimes),
-        page_bytes_gzipped: figure('index.html, bytes gzipped (gzip -9)', 0, [gzipSync(page, { level: 9 }).length]),
+        load_to_first_frame_ms: figure('start of loading to first frame on screen, ms', 1, road('shown')),
+        floor_first_frame_ms: figure('the floor page: start of loading to first frame on screen, ms', 1, floorStarts.map((marks) => marks.shown)),
+        first_frame_ratio: figure(`first frame, the page's median to the floor's (target ≤ ${settings.firstFrameTarget})`, 2, [firstFrameRatio]),
+        instantiated_ms: figure('the page: start of loading to its WebAssembly instantiated, ms', 1, road('instantiated')),
+        context_ms: figure('the page: to its WebGL context made, ms', 1, road('context')),
+        linked_ms: figure('the page: to its shaders linked, ms', 1, road('linked')),
+        drawn_ms: figure('the page: to its first frame drawn, ms', 1, road('drawn')),
+        page_bytes_gzipped: figure('index.html, bytes gzipped (zlib, level 9)', 0, [gzipSync(page, { level: 9 }).length]),
         page_bytes: figure('index.html, bytes', 0, [page.length]),
         ...(existsSync(zipPath) ? { zip_bytes: figure('the zip, bytes', 0, [statSync(zipPath).size]) } : {}),
     };
@@ -217,8 +278,9 @@ try {
     console.log(
         `\nThe web page (${path.basename(pagePath)} from disk) in ${browserVersion}, headless, WebGL on ` +
             `${renderer}, on processors ${host.processors_used} of ${host.processors_online} ` +
-            `(load average ${host.load_average.join(', ')}): the first frame after the start of loading, ` +
-            `${settings.startRuns} fresh pages; frames per second counted for ${settings.countSeconds} s ` +
+            `(load average ${host.load_average.join(', ')}): the first frame on screen after the start of loading, ` +
+            `and the times on its road, ${settings.startRuns} fresh browser contexts each for the page and the floor page ` +
+            `(${path.basename(fileURLToPath(floorUrl))}, which only clears a canvas of the same size), in turn; frames per second counted for ${settings.countSeconds} s ` +
             `after ${settings.settleSeconds} s with the pointer at (${settings.pointer.x}, ${settings.pointer.y}), ` +
             `${settings.frameRuns} fresh pages. Medians with their range.\n`,
     );
@@ -228,3 +290,7 @@ try {
 }
 writeFileSync(recordPath, `${JSON.stringify(record, null, 2)}\n`);
 console.log(`\nweb record: ${recordPath}`);
+const ratio = record.figures.first_frame_ratio.median;
+const met = ratio <= settings.firstFrameTarget;
+console.log(`first frame: ${ratio.toFixed(2)} × the floor page's, target ≤ ${settings.firstFrameTarget}: ${met ? 'met' : 'MISSED'}`);
+process.exit(met ? 0 : 2);

@@ -68,6 +68,9 @@ struct State {
     GLdouble cubeSize;                    // the edge the cube's vertices have, 0 before any
     GLuint positionBuffer;                // the cube's vertex positions
     GLuint normalBuffer;                  // and their normals
+    Colour clearColour;                   // glClearColor's
+    GLenum depthFunction;                 // glDepthFunc's
+    bool depthTest;                       // GL_DEPTH_TEST
     GLint viewport[4];                    // glViewport's rectangle, in the window's pixels
     GLfloat bufferScale[2];               // drawing buffer pixels per window pixel, across and up
     Uniforms uniforms;                    // where the shader takes all this
@@ -151,6 +154,8 @@ void initialState() {
         setColour(state.lightSpecular[i], initial, initial, initial, 1.0f);
         setColour(state.lightPosition[i], 0.0f, 0.0f, 1.0f, 0.0f);
     }
+    setColour(state.clearColour, 0.0f, 0.0f, 0.0f, 0.0f);
+    state.depthFunction = GL_LESS;
     state.bufferScale[0] = 1.0f;
     state.bufferScale[1] = 1.0f;
 }
@@ -327,11 +332,30 @@ bool setCapability(GLenum cap, bool on) {
         state.lighting = on;
     } else if (cap == GL_NORMALIZE) {
         state.normalizeNormals = on;
+    } else if (cap == GL_DEPTH_TEST) {
+        state.depthTest = on;
+        return false;
     } else {
         return cap == GL_AUTO_NORMAL;
     }
     uploadLighting();
     return true;
+}
+
+// The shader, the cube's buffers and WebGL's state, made in the current
+// context from the pipeline's state.
+void makeInContext() {
+    buildProgram();
+    buildCube();
+    uploadLighting();
+    ::glUniformMatrix4fv(state.uniforms.projection, 1, GL_FALSE,
+                         state.projection[state.projectionTop].m);
+    const Colour &clear = state.clearColour;
+    ::glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    ::glDepthFunc(state.depthFunction);
+    if (state.depthTest) {
+        ::glEnable(GL_DEPTH_TEST);
+    }
 }
 
 } // namespace
@@ -340,13 +364,17 @@ namespace fixed_function {
 
 void start() {
     initialState();
-    buildProgram();
-    buildCube();
-    uploadLighting();
-    ::glUniformMatrix4fv(state.uniforms.projection, 1, GL_FALSE, identity.m);
+    makeInContext();
+}
+
+void restart() {
+    state.cubeSize = 0.0; // the new buffers are filled at the next cube
+    makeInContext();
+    applyViewport();
 }
 
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    setColour(state.clearColour, red, green, blue, alpha);
     ::glClearColor(red, green, blue, alpha);
 }
 
@@ -410,7 +438,10 @@ void glEnable(GLenum cap) {
     }
 }
 
-void glDepthFunc(GLenum func) { ::glDepthFunc(func); }
+void glDepthFunc(GLenum func) {
+    state.depthFunction = func;
+    ::glDepthFunc(func);
+}
 
 void glShadeModel(GLenum /*mode*/) {}
 

@@ -121,6 +121,9 @@ bool makeContext() {
     attributes.antialias = EM_FALSE; // a GLUT window is not multisampled unless asked
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
+    // WebGL 1's core is all the subset uses: asking the browser for each of
+    // its extensions would delay the first frame.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(canvas, &attributes);
     return context > 0 &&
@@ -228,6 +231,11 @@ EMSCRIPTEN_KEEPALIVE void cubeswarmFrame() {
         glut.redisplay = false;
         glut.display();
     }
+}
+
+EMSCRIPTEN_KEEPALIVE void cubeswarmContextRestored() {
+    fixed_function::restart();
+    glut.redisplay = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void cubeswarmPointerMoved(double across, double down) {

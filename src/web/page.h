@@ -8,6 +8,9 @@
 extern "C" {
 // One frame: the idle callback, then the display callback if a redraw has been requested.
 void cubeswarmFrame();
+// The browser gave back the WebGL context it had taken away: the GL state
+// the program set up is made again in it, and the next frame is drawn.
+void cubeswarmContextRestored();
 // The pointer moved over the canvas with no button held, or a touch moved over
 // it, to `across` of the canvas's shown width from its left edge and `down`
 // of its height from its top (0 to 1).

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the program, run before it starts (emcc --pre-js): it
 // passes the browser's events and frames to the program's GLUT (glut.cpp,
-// page.h) and shows how the program ended. It uses only the Module object's
-// documented members, so that it works with any emscripten's runtime.
+// page.h), asks back a WebGL context the browser takes away, and shows how
+// the program ended. It uses only the Module object's documented members,
+// so that it works with any emscripten's runtime.
 //
 // Every call into the program goes through call(): a program that ends (exit
 // or _Exit) calls Module.onExit and then unwinds to here with an exception,
@@ -45,14 +46,45 @@
     Module.onExit = function (code) {
         ended = true;
         document.body.dataset.exitStatus = String(code);
+        // The canvas keeps its last frame, at the size the page's style gives
+        // it, which follows the window from now on as the program did.
+        canvas.removeAttribute('style');
+        canvas.setAttribute('aria-label', 'cubeswarm has ended: ten green cubes on blue, standing still');
         if (code === 0) {
             say('cubeswarm has ended. Reload the page to start it again.');
         }
     };
 
+    // A GPU reset, or the browser's GPU process restarting, takes the WebGL
+    // context away. Preventing the event's default asks the browser to give
+    // it back; while it is away no frame runs, so that the swarm waits where
+    // it was. Given back, the program's GL is set up again and its frames go
+    // on; not given back within restoreWaitMs, the frames run again, and the
+    // program, finding its context lost, ends with its line.
+    const restoreWaitMs = 5000;
+    let context = null; // the program's WebGL context, once it has started
+    let waiting = 0; // the timer that ends the wait, while the context is away
+    let waited = false; // the wait has ended with the context still away
+    canvas.addEventListener('webglcontextlost', function (event) {
+        if (!ended) {
+            event.preventDefault();
+            say('cubeswarm: the browser took WebGL away; waiting for it to come back.');
+            waiting = setTimeout(function () {
+                waited = true;
+            }, restoreWaitMs);
+        }
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+        clearTimeout(waiting);
+        say('');
+        call('_cubeswarmContextRestored');
+    });
+
     // One frame of the program per frame the browser draws.
     function frame() {
-        call('_cubeswarmFrame');
+        if (!context.isContextLost() || waited) {
+            call('_cubeswarmFrame');
+        }
         if (!ended) {
             requestAnimationFrame(frame);
         }
@@ -60,6 +92,7 @@
     Module.postRun = [function () {
         running = !ended;
         if (running) {
+            context = canvas.getContext('webgl');
             requestAnimationFrame(frame);
         }
     }];

@@ -46,6 +46,13 @@ string(REGEX REPLACE "> <" "><" CUBESWARM_ICON "${CUBESWARM_ICON}")
 string(STRIP "${CUBESWARM_ICON}" CUBESWARM_ICON)
 string(REPLACE "%" "%25" CUBESWARM_ICON "${CUBESWARM_ICON}")
 string(REPLACE "#" "%23" CUBESWARM_ICON "${CUBESWARM_ICON}")
+# The window's size, from the program's own constants, for the canvas's style.
+set(app ${PROJECT_SOURCE_DIR}/src/app/app.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${app})
+foreach(constant windowWidth windowHeight)
+  file(STRINGS ${app} line REGEX "^constexpr int ${constant} = [0-9]+")
+  string(REGEX MATCH "[0-9]+" ${constant} "${line}")
+endforeach()
 # The shell's own comments, for its readers, are left out of the page too.
 set(shell ${PROJECT_BINARY_DIR}/index.html)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html shellText)
@@ -63,9 +70,12 @@ set_target_properties(cubeswarm PROPERTIES RULE_LAUNCH_LINK
                       "${CMAKE_CURRENT_LIST_DIR}/link-output-to ${CUBESWARM_WEB_LINK_TRACE}")
 # For browsers alone. The page is not minified: emscripten 3.1.6 calls its
 # HTML minifier wrongly and fails. emmalloc, a quarter of dlmalloc's size, is
-# enough for a program that allocates as little as this one.
+# enough for a program that allocates as little as this one. The WebAssembly
+# is compiled at once, as the page's script runs: compiled asynchronously,
+# emscripten 3.1.6 would first fetch it from its own data URL, which delays
+# the first frame.
 target_link_options(cubeswarm PRIVATE "SHELL:--shell-file ${shell}" -sSINGLE_FILE=1
-                    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMALLOC=emmalloc)
+                    -sENVIRONMENT=web -sMINIFY_HTML=0 -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0)
 
 # Debian's copyright file of emscripten: its runtime's licences, and those of
 # the C and C++ libraries it links in (musl, libc++, libc++abi, compiler-rt).

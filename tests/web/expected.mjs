@@ -15,5 +15,6 @@ export const expectedTitle = facts.expectedFallbackTitle;
 export const expectedEndedLine = 'cubeswarm has ended. Reload the page to start it again.';
 // The one line of a browser that offers no WebGL.
 export const expectedNoWebGlLine = 'cubeswarm: this browser offers no WebGL';
-// And of a browser that takes the WebGL context away while it runs.
-export const expectedLostWebGlLine = 'cubeswarm: the browser lost its WebGL context';
+// And of a browser that takes the WebGL context away while it runs, and
+// does not give it back.
+export const expectedLostWebGlLine = 'cubeswarm: the browser lost its WebGL context. Reload the page to start it again.';

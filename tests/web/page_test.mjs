@@ -1,14 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // What the page alone has, in each browser, driven as a person would drive
-// it: the canvas scaled down to a smaller window, a touch, and, in a browser
-// without WebGL, its one line. What every platform shares is the scenarios'
-// (scenarios.mjs).
+// it: the canvas scaled down to a smaller window, a touch, its WebGL context
+// taken away and given back, and, in a browser without WebGL, its one line.
+// What every platform shares is the scenarios' (scenarios.mjs).
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { expectedHeight, expectedNoWebGlLine, expectedWidth } from './expected.mjs';
 import { eventually, lengthened } from '../../harness/web/polling.mjs';
 import { RunningPage, runningPage } from './running_page.mjs';
+import { checkOneStepPerFrame } from './scenarios.mjs';
 
 async function gathered(page, x, y, what = '') {
     assert.equal(await page.gathersAround(x, y), '', what);
@@ -45,6 +46,38 @@ export const cases = {
             await gathered(page, x, y, 'not following the finger');
         }
         await page.page.touchscreen.touchEnd();
+    },
+
+    // A GPU reset, or the browser's GPU process restarting: the browser
+    // takes the WebGL context away and gives it back. Meanwhile the page
+    // draws and steps nothing and says it is waiting; then it sets up its GL
+    // again and goes on where it was: every frame one model step on from the
+    // one before across the gap, each member's rotation the one it had, and
+    // the pointer followed, lit on blue.
+    AWebGlContextTakenAwayAndGivenBackGoesOnWhereItWas: async ({ browser }) => {
+        const page = await runningPage(browser);
+        assert.ok(await eventually(async () => (await page.framesDrawn()) >= 10, 20000), 'too few frames drawn');
+        await page.page.$eval('#canvas', (canvas) => {
+            window.cubeswarmContextLoss = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            window.cubeswarmContextLoss.loseContext();
+        });
+        assert.ok(await eventually(async () => /waiting/.test((await page.statusLine()).text)), 'the page does not say it waits for WebGL');
+        const before = await page.framesDrawn();
+        await sleep(lengthened(500));
+        assert.equal(await page.framesDrawn(), before, 'frames drawn while the context was away');
+        await page.page.evaluate(() => window.cubeswarmContextLoss.restoreContext());
+        assert.ok(await eventually(async () => (await page.framesDrawn()) > before + 10, 20000), 'no frames once the context was given back');
+        assert.deepEqual(await page.statusLine(), { text: '', shown: false }, 'a line still shown once the context was given back');
+        assert.equal(await page.exitStatus(), null, 'it has ended');
+        const frames = await page.frames();
+        checkOneStepPerFrame(frames);
+        const rotations = frames.slice(0, -1).map((frame) => JSON.stringify(frame.rotations));
+        assert.ok(rotations.every((rotation) => rotation === rotations[0]), 'the members\' rotations changed across the gap');
+        for (const [x, y] of points) {
+            await page.pointAt(x, y);
+            await gathered(page, x, y, 'not following the pointer once the context was given back');
+        }
+        assert.deepEqual(page.messages, []);
     },
 
     WithoutWebGlItShowsOneLineOnThePageAndTheConsole: {

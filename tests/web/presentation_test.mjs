@@ -1,18 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
 // The page as a person opening a link to it meets it, in each browser: served
-// fresh after every build, with its own icon, a line on what to do beside a
-// centred canvas that it never covers, sharp at any device pixel ratio, and
-// one line alone when WebGL goes.
+// fresh after every build, and gzipped, with its own icon, a line on what to
+// do that fits the device beside a centred canvas that it never covers,
+// nothing moving while it loads, still fitting the window once it has ended,
+// sharp at any device pixel ratio, no accessibility violation that axe-core
+// finds, and one line alone when WebGL goes.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { createServer, get } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { gunzipSync } from 'node:zlib';
 import { expectedBackground, expectedEndedLine, expectedHeight, expectedLostWebGlLine, expectedNoWebGlLine, expectedWidth } from './expected.mjs';
+import { requirePackage } from '../../harness/web/node_packages.mjs';
 import { eventually, lengthened, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { decodePng, differingPixels, shrunk } from './png.mjs';
 import { RunningPage, pageUrl, runningPage } from './running_page.mjs';
@@ -20,26 +24,26 @@ import { RunningPage, pageUrl, runningPage } from './running_page.mjs';
 const sourceRoot = fileURLToPath(new URL('../../', import.meta.url));
 const background = 0x000000; // the page's own, around the canvas
 
-// The boxes, in CSS pixels, of the page's canvas and lines, null where one
-// is not shown, and the window's size.
-async function layout(page) {
-    return page.page.evaluate(() => {
-        const boxOf = (selector) => {
-            const element = document.querySelector(selector);
-            if (!element.checkVisibility()) {
-                return null;
-            }
-            const box = element.getBoundingClientRect();
-            return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
-        };
-        return {
-            canvas: boxOf('#canvas'),
-            hint: boxOf('#hint'),
-            status: boxOf('#status'),
-            window: { width: window.innerWidth, height: window.innerHeight },
-        };
-    });
+// The boxes, in CSS pixels, of the page's heading, canvas and lines, null
+// where one is not shown, and the window's size: run in the page.
+function boxesNow() {
+    const boxOf = (selector) => {
+        const element = document.querySelector(selector);
+        if (!element.checkVisibility()) {
+            return null;
+        }
+        const box = element.getBoundingClientRect();
+        return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+    };
+    return {
+        heading: boxOf('h1'),
+        canvas: boxOf('#canvas'),
+        hint: boxOf('#hint'),
+        status: boxOf('#status'),
+        window: { width: window.innerWidth, height: window.innerHeight },
+    };
 }
+const layout = (page) => page.page.evaluate(boxesNow);
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 const inside = (box, window) => box.left >= 0 && box.top >= 0 && box.right <= window.width + 0.5 && box.bottom <= window.height + 0.5;
 
@@ -213,6 +217,65 @@ const losses = {
     },
 };
 
+// Runs in the page before its own scripts, given boxesNow's source: keeps
+// the page's first layout, as the program's WebAssembly is compiled, before
+// the program starts, and the value of every layout shift the browser
+// reports, where it reports them.
+function watchTheLoad(boxesSource) {
+    // A function reaches the page as its source alone.
+    const boxesNow = eval(`(${boxesSource})`);
+    const keep = () => {
+        window.cubeswarmFirstLayout ??= boxesNow();
+    };
+    WebAssembly.Module = new Proxy(WebAssembly.Module, {
+        construct(target, values) {
+            keep();
+            return Reflect.construct(target, values);
+        },
+    });
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = (...values) => {
+        keep();
+        return instantiate.apply(WebAssembly, values);
+    };
+    window.cubeswarmShifts = [];
+    window.cubeswarmReportsShifts = PerformanceObserver.supportedEntryTypes.includes('layout-shift');
+    if (window.cubeswarmReportsShifts) {
+        new PerformanceObserver((list) => window.cubeswarmShifts.push(...list.getEntries().map((entry) => entry.value)))
+            .observe({ type: 'layout-shift', buffered: true });
+    }
+}
+// Whether two layouts' boxes lie within a CSS pixel of each other: the
+// program sets the canvas to whole device pixels.
+function sameBoxes(a, b) {
+    const near = (one, other) => ['left', 'top', 'width', 'height'].every((side) => Math.abs(one[side] - other[side]) <= 1);
+    return Object.keys(a).every((key) => key === 'window' || (a[key] === null ? b[key] === null : b[key] !== null && near(a[key], b[key])));
+}
+
+// The violations axe-core finds in the page as it is now, at WCAG 2.2 AA and
+// its best practices: each rule's id and the elements that break it.
+async function violations(page) {
+    await page.addScriptTag({ content: requirePackage('axe-core').source });
+    return page.evaluate(async () => {
+        const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+        const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+        return results.violations.map((violation) => ({ rule: violation.id, elements: violation.nodes.map((node) => node.target.join(' ')) }));
+    });
+}
+
+// The answer of a server at `address` to a GET asking for `encoding`, if any:
+// its status, headers and body as sent.
+function fetched(address, encoding) {
+    return new Promise((resolve, reject) => {
+        const request = get(address, { headers: encoding ? { 'Accept-Encoding': encoding } : {} }, (response) => {
+            const chunks = [];
+            response.on('data', (chunk) => chunks.push(chunk));
+            response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+        });
+        request.on('error', reject);
+    });
+}
+
 export const cases = {
     // A rebuilt page is the one the server gives a browser that saw the old
     // one; a build with nothing changed makes nothing again; the zip's
@@ -234,7 +297,7 @@ export const cases = {
             const page = await browser.newPage();
             const hint = async () => {
                 await page.goto(server.address, { waitUntil: 'load', timeout: setUpLimitMs });
-                return page.$eval('#hint', (element) => element.textContent);
+                return page.$eval('#hint .hover', (element) => element.textContent);
             };
             const before = await hint();
             const changed = `A page built at ${Date.now()}.`;
@@ -282,7 +345,7 @@ export const cases = {
             canvasRole: document.querySelector('#canvas').getAttribute('role'),
             canvasName: document.querySelector('#canvas').getAttribute('aria-label') ?? '',
             statusRole: document.querySelector('#status').getAttribute('role'),
-            hint: document.querySelector('#hint').textContent,
+            hint: document.querySelector('#hint').innerText,
         }));
         assert.equal(words.title, 'cubeswarm');
         assert.match(words.description, /cubes.*pointer/, 'no description of what it shows');
@@ -290,11 +353,91 @@ export const cases = {
         assert.match(words.canvasName, /cubes/, 'the canvas has no name');
         assert.equal(words.statusRole, 'status');
         assert.match(words.hint, /pointer.*Escape/, 'the line does not say what to do');
+        assert.doesNotMatch(words.hint, /finger|touch/i, 'the line speaks of touch beside a mouse');
+    },
+
+    // Where the device has no pointer that hovers, a phone's touch screen,
+    // the line speaks of a finger, and of no Escape key.
+    OnATouchScreenTheLineSpeaksOfAFingerAndNotOfEscape: {
+        device: 'touch',
+        run: async ({ browser }) => {
+            const page = await runningPage(browser, { width: 390, height: 844, isMobile: true, hasTouch: true });
+            const hint = await page.page.$eval('#hint', (element) => element.innerText);
+            assert.match(hint, /Touch the picture.*finger/, `the line on a touch screen: ${hint}`);
+            assert.doesNotMatch(hint, /Escape|pointer/, `the line on a touch screen: ${hint}`);
+            const seen = await layout(page);
+            checkLayout(seen, seen.hint, 'on a touch screen');
+        },
+    },
+
+    // The canvas has its shown size and place, and the lines theirs, from the
+    // first layout on, before the program starts: nothing moves when it does
+    // (and the browser, where it reports layout shifts, reports none).
+    NothingMovesWhileItLoads: async ({ browser, browserName }) => {
+        for (const viewport of windows) {
+            const what = `${viewport.width} x ${viewport.height}`;
+            const page = await runningPage(browser, viewport, [watchTheLoad, boxesNow.toString()]);
+            const before = await page.page.evaluate(() => window.cubeswarmFirstLayout);
+            assert.ok(before, `${what}: the page's WebAssembly was not seen compiled`);
+            assert.equal(before.status, null, `${what}: a status line before the program started`);
+            // Two frames on, the program has drawn and the page been shown.
+            await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+            const after = await layout(page);
+            assert.ok(sameBoxes(before, after), `${what}: before the program started ${JSON.stringify(before)}, after ${JSON.stringify(after)}`);
+            const shifts = await page.page.evaluate(() => ({ reported: window.cubeswarmReportsShifts, values: window.cubeswarmShifts }));
+            assert.ok(shifts.reported || browserName !== 'chromium', 'Chromium reports no layout shifts');
+            assert.deepEqual(shifts.values, [], `${what}: layout shifts`);
+            assert.deepEqual(page.messages, []);
+            await page.page.close();
+        }
+    },
+
+    // axe-core finds nothing to fault at WCAG 2.2 AA or in its best
+    // practices, while the page runs and once it has ended.
+    AxeCoreFindsNoViolation: async ({ browser }) => {
+        const page = await runningPage(browser);
+        assert.deepEqual(await violations(page.page), [], 'while it runs');
+        await page.page.keyboard.press('Escape');
+        assert.equal(await eventually(() => page.exitStatus()), '0', 'no exit status 0 after Escape');
+        assert.deepEqual(await violations(page.page), [], 'once it has ended');
+    },
+
+    // make run-web sends the page gzipped to a browser that accepts gzip, and
+    // as it is to a client that does not, saying no-cache to both.
+    MakeRunWebSendsThePageGzippedToABrowserThatAcceptsIt: async ({ browser }) => {
+        const server = await runWeb(sourceRoot);
+        try {
+            const plain = await fetched(server.address);
+            const version = readFileSync(path.join(sourceRoot, 'CMakeLists.txt'), 'utf8').match(/^project\(cubeswarm VERSION ([0-9.]+) /m)[1];
+            const file = readFileSync(path.join(sourceRoot, `build-web/cubeswarm-${version}-web/index.html`));
+            assert.equal(plain.status, 200);
+            assert.equal(plain.headers['content-encoding'], undefined, 'compressed for a client that did not ask');
+            assert.ok(plain.body.equals(file), 'the plain answer is not the page');
+            const gzipped = await fetched(server.address, 'gzip, deflate');
+            assert.equal(gzipped.headers['content-encoding'], 'gzip', 'not gzipped for a client that accepts gzip');
+            assert.ok(gunzipSync(gzipped.body).equals(file), 'the gzipped answer is not the page');
+            assert.ok(gzipped.body.length < file.length / 2, `gzipped, ${gzipped.body.length} of ${file.length} bytes`);
+            assert.equal((await fetched(server.address, 'gzip;q=0, identity')).headers['content-encoding'], undefined, 'gzipped where gzip was refused');
+            for (const answer of [plain, gzipped]) {
+                assert.equal(answer.headers['cache-control'], 'no-cache');
+                assert.match(answer.headers.vary ?? '', /Accept-Encoding/);
+            }
+            const page = await browser.newPage();
+            await page.goto(server.address, { waitUntil: 'load', timeout: setUpLimitMs });
+            const sizes = await page.evaluate(() => {
+                const entry = performance.getEntriesByType('navigation')[0];
+                return { sent: entry.encodedBodySize, page: entry.decodedBodySize };
+            });
+            assert.deepEqual(sizes, { sent: gzipped.body.length, page: file.length }, 'the browser was not sent the page gzipped');
+        } finally {
+            server.stop();
+        }
     },
 
     // The line under the canvas, what to do while it runs and how it ended
     // after Escape, never covers it; the canvas is centred in a window larger
-    // than it.
+    // than it. Once it has ended, the canvas says so, and the page still
+    // fits a window made smaller.
     TheLineBesideTheCanvasNeverCoversItAndTheCanvasIsCentred: async ({ browser }) => {
         for (const viewport of windows) {
             const page = await runningPage(browser, viewport);
@@ -314,6 +457,11 @@ export const cases = {
             assert.equal(ended.hint, null, `${what}: what to do is still shown once it has ended`);
             checkLayout(ended, ended.status, `${what}, ended`);
             assert.deepEqual(await page.statusLine(), { text: expectedEndedLine, shown: true });
+            assert.match(await page.page.$eval('#canvas', (canvas) => canvas.getAttribute('aria-label')), /ended/, `${what}: the canvas's name does not say it has ended`);
+            const shrunkWindow = { ...viewport, width: 600, height: 400 };
+            await page.page.setViewport(shrunkWindow);
+            const shrunkLayout = await layout(page);
+            checkLayout(shrunkLayout, shrunkLayout.status, `${what}, ended, then the window shrunk to 600 x 400`);
             await page.page.close();
         }
     },
@@ -385,8 +533,8 @@ export const cases = {
             await lose(page);
             assert.equal(await eventually(() => page.exitStatus()), '1', `no exit status 1; the console had ${JSON.stringify(page.messages)}`);
             assert.deepEqual(await page.statusLine(), { text: line, shown: true });
-            const { canvas, hint, status, window } = await layout(page);
-            assert.deepEqual({ canvas, hint }, { canvas: null, hint: null }, 'more is shown than the line');
+            const { heading, canvas, hint, status, window } = await layout(page);
+            assert.deepEqual({ heading, canvas, hint }, { heading: null, canvas: null, hint: null }, 'more is shown than the line');
             assert.ok(inside(status, window), `the line ${JSON.stringify(status)} is beyond the window`);
             const shot = await windowPicture(page);
             let others = 0;

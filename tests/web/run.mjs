@@ -10,8 +10,8 @@ import { cases as presentationCases } from './presentation_test.mjs';
 import { cases as scenarioCases } from './scenarios.mjs';
 
 const cases = { ...scenarioCases, ...pageCases, ...presentationCases, ...lightingCases };
-// A case is a function, or { run, webgl, browsers } where it runs with WebGL
-// off or in some browsers only.
+// A case is a function, or { run, webgl, device, browsers } where it runs
+// with WebGL off, on a touch screen's device or in some browsers only.
 const caseEntry = (name) => (typeof cases[name] === 'function' ? { run: cases[name] } : cases[name]);
 
 const [first, name] = process.argv.slice(2);
@@ -28,7 +28,7 @@ if (!browserNames.includes(first) || !entry) {
     console.error(`usage: node run.mjs --list | node run.mjs <${browserNames.join('|')}> <case>`);
     process.exit(2);
 }
-const started = await startBrowser(first, { webgl: entry.webgl ?? true });
+const started = await startBrowser(first, { webgl: entry.webgl ?? true, device: entry.device ?? 'mouse' });
 let failed = false;
 try {
     await entry.run({ browser: started.browser, browserName: first });

@@ -28,7 +28,7 @@ export function pageUrl() {
 // frame callback of the recorder's own, which the browser runs before the
 // page's; whether it was drawn inside a frame callback of the page's; and
 // the modelview translations (x, y, z) it hands WebGL for its members, in
-// the order it draws them.
+// the order it draws them, and their rotations (each matrix's upper 3 x 3).
 function recordFrames() {
     const frames = [];
     window.cubeswarmFrames = frames;
@@ -61,13 +61,15 @@ function recordFrames() {
     };
     const clear = context.clear;
     context.clear = function (mask) {
-        frames.push({ browserFrame, inFrameCallback, translations: [] });
+        frames.push({ browserFrame, inFrameCallback, translations: [], rotations: [] });
         return clear.call(this, mask);
     };
     const uniformMatrix4fv = context.uniformMatrix4fv;
     context.uniformMatrix4fv = function (location, transpose, value) {
         if (modelViews.has(location) && frames.length > 0) {
-            frames[frames.length - 1].translations.push(value[12], value[13], value[14]);
+            const frame = frames[frames.length - 1];
+            frame.translations.push(value[12], value[13], value[14]);
+            frame.rotations.push([0, 1, 2, 4, 5, 6, 8, 9, 10].map((i) => value[i]));
         }
         return uniformMatrix4fv.apply(this, arguments);
     };
@@ -75,12 +77,16 @@ function recordFrames() {
 
 export class RunningPage {
     // Opens the page in `browser` (startBrowser's), in a window `viewport`
-    // CSS pixels large, with the frame recorder installed.
-    static async open(browser, viewport = { width: 1400, height: 1100 }) {
+    // CSS pixels large, with the frame recorder installed, and a script of
+    // the test's and its arguments, [function, ...values], where given.
+    static async open(browser, viewport = { width: 1400, height: 1100 }, script = []) {
         const page = await browser.newPage();
         const running = new RunningPage(page);
         await page.setViewport(viewport);
         await page.evaluateOnNewDocument(recordFrames);
+        if (script.length > 0) {
+            await page.evaluateOnNewDocument(...script);
+        }
         await page.goto(pageUrl(), { waitUntil: 'load', timeout: setUpLimitMs });
         return running;
     }
@@ -169,8 +175,8 @@ export class RunningPage {
 }
 
 // Opens the page as RunningPage.open does and waits for its first frames.
-export async function runningPage(browser, viewport) {
-    const page = await RunningPage.open(browser, viewport);
+export async function runningPage(browser, viewport, script) {
+    const page = await RunningPage.open(browser, viewport, script);
     if (!(await eventually(async () => (await page.framesDrawn()) >= 2, 20000))) {
         throw new Error('the page drew no frames');
     }

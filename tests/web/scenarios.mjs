@@ -36,7 +36,7 @@ async function besideTheCanvas(page) {
 // the browser's own, one in each frame the browser shows, each member 50
 // units before the eye; and, through frame_steps_check, that each is one
 // model step on from the one before. The last may be drawing still.
-function checkOneStepPerFrame(recorded) {
+export function checkOneStepPerFrame(recorded) {
     const frames = recorded.slice(0, -1);
     frames.forEach(({ browserFrame, inFrameCallback, translations }, frame) => {
         assert.ok(inFrameCallback, `frame ${frame} was drawn outside the browser's frame callback`);

@@ -51,6 +51,10 @@ namespace fixed_function {
 // Builds the shader and the cube's buffers in the current WebGL context and
 // gives the shader OpenGL's initial state (glutCreateWindow calls it).
 void start();
+// Makes the shader, the cube's buffers and WebGL's state again, from the
+// state kept here, in the current context once the browser has given it back
+// after taking it away: the program's scene goes on as it was set up.
+void restart();
 // The drawing buffer has `across` times the window's pixels across and `up`
 // times its pixels up (glutCreateWindow, and again whenever the page resizes
 // it): the viewport, given in the window's pixels, is scaled to it.
