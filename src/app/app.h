@@ -5,8 +5,9 @@
 // the very same window through openWindow.
 #pragma once
 
-constexpr int windowWidth = 1280; // the window's size when it opens, pixels
-constexpr int windowHeight = 1024;
+// The window's size when it opens, pixels, as the build sets it (CMakeLists.txt).
+constexpr int windowWidth = CUBESWARM_WINDOW_WIDTH;
+constexpr int windowHeight = CUBESWARM_WINDOW_HEIGHT;
 
 // Initialises GLUT from the command line (it takes the options it knows) and
 // opens the program's window: double-buffered RGBA with a depth buffer, at

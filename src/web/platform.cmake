@@ -46,13 +46,6 @@ string(REGEX REPLACE "> <" "><" CUBESWARM_ICON "${CUBESWARM_ICON}")
 string(STRIP "${CUBESWARM_ICON}" CUBESWARM_ICON)
 string(REPLACE "%" "%25" CUBESWARM_ICON "${CUBESWARM_ICON}")
 string(REPLACE "#" "%23" CUBESWARM_ICON "${CUBESWARM_ICON}")
-# The window's size, from the program's own constants, for the canvas's style.
-set(app ${PROJECT_SOURCE_DIR}/src/app/app.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${app})
-foreach(constant windowWidth windowHeight)
-  file(STRINGS ${app} line REGEX "^constexpr int ${constant} = [0-9]+")
-  string(REGEX MATCH "[0-9]+" ${constant} "${line}")
-endforeach()
 # The shell's own comments, for its readers, are left out of the page too.
 set(shell ${PROJECT_BINARY_DIR}/index.html)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html shellText)
