@@ -18,6 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { startBrowser } from '../harness/web/browsers.mjs';
+import { facts } from '../harness/web/facts.mjs';
 import { eventually, setUpLimitMs } from '../harness/web/polling.mjs';
 
 const settings = {
@@ -34,8 +35,8 @@ const settings = {
     settleSeconds: 1,
     countSeconds: 5,
 };
-const canvasWidth = 1280;
-const canvasHeight = 1024;
+const canvasWidth = facts.expectedWindowWidth;
+const canvasHeight = facts.expectedWindowHeight;
 
 // Runs in the page before its own scripts: the time of each frame's clear,
 // the page's one clear per frame, from the start of navigation, and of the
@@ -224,7 +225,7 @@ const previous = existsSync(recordPath) ? JSON.parse(readFileSync(recordPath, 'u
 const page = readFileSync(pagePath);
 const zipPath = `${path.dirname(pagePath)}.zip`;
 const url = pathToFileURL(path.resolve(pagePath)).href;
-const floorUrl = new URL('web_floor.html', import.meta.url).href;
+const floorUrl = new URL(`web_floor.html?width=${canvasWidth}&height=${canvasHeight}`, import.meta.url).href;
 
 const started = await startBrowser(settings.browser);
 let record;
@@ -256,7 +257,7 @@ try {
         );
     }
     const figures = {
-        frames_per_second: figure('frames per second, 1280 × 1024 canvas', 1, rates),
+        frames_per_second: figure(`frames per second, ${canvasWidth} × ${canvasHeight} canvas`, 1, rates),
         frame_callback_ms: figure("page's thread per frame callback, ms", 3, work),
         load_to_first_frame_ms: figure('start of loading to first frame on screen, ms', 1, road('shown')),
         floor_first_frame_ms: figure('the floor page: start of loading to first frame on screen, ms', 1, floorStarts.map((marks) => marks.shown)),

@@ -15,7 +15,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gunzipSync } from 'node:zlib';
-import { expectedBackground, expectedEndedLine, expectedHeight, expectedLostWebGlLine, expectedNoWebGlLine, expectedWidth } from './expected.mjs';
+import { expectedBackground, expectedEndedLine, expectedHeight, expectedLostWebGlLine, expectedNoWebGlLine, expectedTitle, expectedWidth } from './expected.mjs';
 import { requirePackage } from '../../harness/web/node_packages.mjs';
 import { eventually, lengthened, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { decodePng, differingPixels, shrunk } from './png.mjs';
@@ -102,20 +102,20 @@ async function windowPicture(page) {
 }
 
 // The lighting scene's page (one fixed frame of the program's renderer,
-// through the page's GLUT and WebGL), shown 1280 CSS pixels wide at
-// `ratio`: a screenshot of its canvas.
+// through the page's GLUT and WebGL), shown as many CSS pixels wide as the
+// window is at `ratio`: a screenshot of its canvas.
 async function scenePicture(browser, ratio) {
     const scenePage = process.env.CUBESWARM_LIGHTING_SCENE_PAGE;
     assert.ok(scenePage && existsSync(scenePage), `there is no scene page at ${scenePage}: make web builds it`);
     const page = await browser.newPage();
-    await page.setViewport({ width: 1280, height: 1200, deviceScaleFactor: ratio });
+    await page.setViewport({ width: expectedWidth, height: expectedHeight + 176, deviceScaleFactor: ratio });
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
     await page.goto(pathToFileURL(scenePage).href, { waitUntil: 'load', timeout: setUpLimitMs });
     assert.ok(await eventually(() => lines.some((line) => line.startsWith('{')), 20000), 'the scene page drew nothing');
     const canvas = await page.$('canvas');
     const size = await canvas.evaluate((element) => [element.width, element.height]);
-    assert.deepEqual(size, [1280 * ratio, Math.round((1280 * ratio * expectedHeight) / expectedWidth)], `the scene's drawing buffer at ratio ${ratio}`);
+    assert.deepEqual(size, [expectedWidth * ratio, expectedHeight * ratio], `the scene's drawing buffer at ratio ${ratio}`);
     const shot = decodePng(await canvas.screenshot({ type: 'png' }));
     await page.close();
     return shot;
@@ -347,7 +347,7 @@ export const cases = {
             statusRole: document.querySelector('#status').getAttribute('role'),
             hint: document.querySelector('#hint').innerText,
         }));
-        assert.equal(words.title, 'cubeswarm');
+        assert.equal(words.title, expectedTitle);
         assert.match(words.description, /cubes.*pointer/, 'no description of what it shows');
         assert.equal(words.canvasRole, 'img');
         assert.match(words.canvasName, /cubes/, 'the canvas has no name');
@@ -533,6 +533,8 @@ export const cases = {
             await lose(page);
             assert.equal(await eventually(() => page.exitStatus()), '1', `no exit status 1; the console had ${JSON.stringify(page.messages)}`);
             assert.deepEqual(await page.statusLine(), { text: line, shown: true });
+            await sleep(lengthened(500));
+            assert.deepEqual(page.messages, [`error: ${line}`], 'the console has more or less than the line');
             const { heading, canvas, hint, status, window } = await layout(page);
             assert.deepEqual({ heading, canvas, hint }, { heading: null, canvas: null, hint: null }, 'more is shown than the line');
             assert.ok(inside(status, window), `the line ${JSON.stringify(status)} is beyond the window`);

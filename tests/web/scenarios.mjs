@@ -15,7 +15,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { facts } from '../../harness/web/facts.mjs';
 import { eventually, lengthened, throughout } from '../../harness/web/polling.mjs';
-import { expectedBackground, expectedEndedLine, expectedHeight, expectedTitle, expectedWidth } from './expected.mjs';
+import { expectedBackground, expectedHeight, expectedWidth } from './expected.mjs';
 import { runningPage } from './running_page.mjs';
 
 const scenarios = JSON.parse(readFileSync(new URL('../scenarios.json', import.meta.url), 'utf8'));
@@ -66,7 +66,6 @@ export function checkOneStepPerFrame(recorded) {
 // Each expectation, as the page shows it; each throws if it does not hold.
 const expectations = {
     async opensAtItsSize(page) {
-        assert.equal(await page.page.title(), expectedTitle);
         const buffer = await page.page.$eval('#canvas', (canvas) => {
             const gl = canvas.getContext('webgl');
             return { width: canvas.width, height: canvas.height, drawingWidth: gl?.drawingBufferWidth, drawingHeight: gl?.drawingBufferHeight };
@@ -74,8 +73,6 @@ const expectations = {
         assert.deepEqual(buffer, { width: expectedWidth, height: expectedHeight, drawingWidth: expectedWidth, drawingHeight: expectedHeight });
         const box = await page.canvasBox();
         assert.deepEqual([box.width, box.height], [expectedWidth, expectedHeight], 'the canvas shows at another size');
-        assert.deepEqual(await page.statusLine(), { text: '', shown: false });
-        assert.equal(await page.exitStatus(), null);
     },
     async gathers(page, { at: [x, y] }) {
         assert.equal(await page.gathersAround(x, y), '');
@@ -97,17 +94,17 @@ const expectations = {
             'its corners are not the background');
     },
     async drawsOn(page) {
-        const drawn = await page.framesDrawn();
-        assert.ok(await eventually(async () => (await page.framesDrawn()) > drawn + 10), 'the page stopped drawing');
+        const now = await page.capture();
+        assert.ok(await eventually(async () => !(await page.capture()).rgba.equals(now.rgba)),
+            'the picture did not change with the pointer still');
     },
     async running(page) {
         assert.equal(await page.exitStatus(), null, 'it has ended');
     },
-    // The page says it has ended, and draws no more.
+    // The page gives its exit status, and runs no more: it draws nothing after.
     async ends(page, { status }) {
         assert.equal(await eventually(() => page.exitStatus()), String(status), `no exit status ${status}`);
         const drawn = await page.framesDrawn();
-        assert.deepEqual(await page.statusLine(), { text: expectedEndedLine, shown: true });
         await sleep(lengthened(1000));
         assert.equal(await page.framesDrawn(), drawn, 'frames drawn after the end');
     },
@@ -146,19 +143,18 @@ async function take(page, step) {
     }
 }
 
+// Takes the steps of scenario `name` on `page`, a RunningPage.
+export async function runScenario(page, name) {
+    for (const [index, step] of scenarios[name].entries()) {
+        try {
+            await take(page, step);
+        } catch (error) {
+            error.message = `${name}, step ${index}: ${JSON.stringify(step)}: ${error.message}`;
+            throw error;
+        }
+    }
+}
+
 export const cases = Object.fromEntries(
-    Object.entries(scenarios).map(([name, steps]) => [
-        name,
-        async ({ browser }) => {
-            const page = await runningPage(browser);
-            for (const [index, step] of steps.entries()) {
-                try {
-                    await take(page, step);
-                } catch (error) {
-                    error.message = `step ${index}: ${JSON.stringify(step)}: ${error.message}`;
-                    throw error;
-                }
-            }
-        },
-    ]),
+    Object.keys(scenarios).map((name) => [name, async ({ browser }) => runScenario(await runningPage(browser), name)]),
 );
