@@ -7,7 +7,7 @@
 // sharp at any device pixel ratio, no accessibility violation that axe-core
 // finds, and one line alone when WebGL goes.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer, get } from 'node:http';
 import os from 'node:os';
@@ -178,16 +178,7 @@ function built(copy) {
     const folder = readdirSync(path.join(copy, 'build-web')).find((name) => /^cubeswarm-.*-web$/.test(name));
     const page = path.join(copy, 'build-web', folder, 'index.html');
     const zip = path.join(copy, 'build-web', `${folder}.zip`);
-    const entryTimes = execFileSync('python3', ['-c',
-        'import sys, zipfile; print(sorted({i.date_time for i in zipfile.ZipFile(sys.argv[1]).infolist()}))', zip],
-    { encoding: 'utf8' }).trim();
-    return { page: statSync(page).mtimeMs, zip: readFileSync(zip).toString('base64'), zipTime: statSync(zip).mtimeMs, entryTimes };
-}
-// The release's time, the changelog's last entry's, as a zip entry's date and time in UTC.
-function releaseTime(copy) {
-    const seconds = Number(execFileSync('dpkg-parsechangelog', ['-l', path.join(copy, 'debian/changelog'), '-S', 'Timestamp'], { encoding: 'utf8' }));
-    const d = new Date(seconds * 1000);
-    return `[(${d.getUTCFullYear()}, ${d.getUTCMonth() + 1}, ${d.getUTCDate()}, ${d.getUTCHours()}, ${d.getUTCMinutes()}, ${d.getUTCSeconds() & ~1})]`;
+    return { page: statSync(page).mtimeMs, zip: readFileSync(zip).toString('base64'), zipTime: statSync(zip).mtimeMs };
 }
 // Starts the copy's scripts/run-web, as make run-web does once the page is
 // built, and resolves to its address and a stop().
@@ -277,9 +268,9 @@ function fetched(address, encoding) {
 }
 
 export const cases = {
-    // A rebuilt page is the one the server gives a browser that saw the old
-    // one; a build with nothing changed makes nothing again; the zip's
-    // entries alone carry the release's time.
+    // A rebuilt page, which carries its build's time, is the one the server
+    // gives a browser that saw the old one; a build with nothing changed
+    // makes nothing again.
     ARebuiltPageIsServedFreshAndABuildWithNoChangeMakesNothing: async ({ browser }) => {
         const scratch = mkdtempSync(path.join(os.tmpdir(), 'cubeswarm-fresh-'));
         let server;
@@ -289,7 +280,6 @@ export const cases = {
             buildPage(copy);
             const first = built(copy);
             assert.ok(first.page >= started - 2000, 'the built page does not carry its build\'s time');
-            assert.equal(first.entryTimes, releaseTime(copy), 'the zip\'s entries do not carry the release\'s time');
             buildPage(copy);
             assert.deepEqual(built(copy), first, 'a build with nothing changed made the page or the zip again');
 
@@ -306,7 +296,6 @@ export const cases = {
             buildPage(copy);
             const second = built(copy);
             assert.ok(second.page > first.page, 'the rebuilt page is not newer than the one before');
-            assert.equal(second.entryTimes, first.entryTimes, 'the zip\'s entries changed their time');
             assert.equal(await hint(), changed, 'the browser was given the page built before');
         } finally {
             server?.stop();

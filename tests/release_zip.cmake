@@ -1,22 +1,17 @@
 # SPDX-FileCopyrightText: 2026 The cubeswarm developers
 # SPDX-License-Identifier: MIT
-# The Windows release zip holds exactly the program, the read-me, the licence
-# and the notices, in name order, each readable by all and the program
-# executable, all with the time of the release (debian/changelog's last
-# entry, to the two seconds a zip's time has), none with extra fields of its
-# owner or time; and the read-me has Windows' line ends.
-# usage: cmake -DZIPINFO=... -DUNZIP=... -DZIP_FILE=... -DSCRATCH=<folder> -DDPKG_PARSECHANGELOG=...
-#              -DCHANGELOG=... -P windows_zip.cmake
+# A release zip holds exactly the WANTED entries ("<mode> <name>", in name
+# order), each readable by all and the programs executable, all with the time
+# of the release (debian/changelog's last entry, to the two seconds a zip's
+# time has), none with extra fields of its owner or time; and each entry of
+# CRLF, a text for Windows, has Windows' line ends. The zip is read by
+# zipinfo, and its texts by unzip.
+# usage: cmake -DZIPINFO=... -DUNZIP=... -DZIP_FILE=... -DWANTED=<entry|...> [-DCRLF=<name|...>]
+#              -DSCRATCH=<folder> -DDPKG_PARSECHANGELOG=... -DCHANGELOG=... -P release_zip.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
-
-set(wanted
-    "-rw-r--r-- LICENSE.txt"
-    "-rw-r--r-- README.txt"
-    "-rwxr-xr-x cubeswarm.exe"
-    "-rw-r--r-- notices/freeglut.txt"
-    "-rw-r--r-- notices/gcc-runtime-library-exception.txt"
-    "-rw-r--r-- notices/mingw-w64.txt")
+string(REPLACE "|" ";" WANTED "${WANTED}")
+string(REPLACE "|" ";" CRLF "${CRLF}")
 
 execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${CHANGELOG} -S Timestamp
                 OUTPUT_VARIABLE released OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -45,22 +40,25 @@ foreach(line IN LISTS lines)
     string(APPEND failures "\n  ${CMAKE_MATCH_4}: has an extra field or an extended local header")
   endif()
 endforeach()
-if(NOT entries STREQUAL wanted)
+if(NOT entries STREQUAL WANTED)
   list(JOIN entries "\n    " got)
-  list(JOIN wanted "\n    " expected)
+  list(JOIN WANTED "\n    " expected)
   string(APPEND failures "\n  entries:\n    ${got}\n  not:\n    ${expected}")
 endif()
 
 # Read as bytes, since CMake drops the CR of each CR LF it reads as text:
 # every line feed (0a) comes after a carriage return (0d).
 file(MAKE_DIRECTORY ${SCRATCH})
-execute_process(COMMAND ${UNZIP} -p ${ZIP_FILE} README.txt OUTPUT_FILE ${SCRATCH}/README.txt
-                COMMAND_ERROR_IS_FATAL ANY)
-file(READ ${SCRATCH}/README.txt readme HEX)
-string(REGEX REPLACE "(..)" " \\1" bytes "${readme}")
-if(NOT bytes MATCHES " 0a$" OR bytes MATCHES "^ 0a| ([^0].|0[^d]) 0a")
-  string(APPEND failures "\n  README.txt has lines that do not end in CR LF")
-endif()
+foreach(text IN LISTS CRLF)
+  get_filename_component(name ${text} NAME)
+  execute_process(COMMAND ${UNZIP} -p ${ZIP_FILE} ${text} OUTPUT_FILE ${SCRATCH}/${name}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(READ ${SCRATCH}/${name} content HEX)
+  string(REGEX REPLACE "(..)" " \\1" bytes "${content}")
+  if(NOT bytes MATCHES " 0a$" OR bytes MATCHES "^ 0a| ([^0].|0[^d]) 0a")
+    string(APPEND failures "\n  ${text} has lines that do not end in CR LF")
+  endif()
+endforeach()
 
 if(failures)
   message(FATAL_ERROR "${ZIP_FILE}:${failures}\n${listing}")
