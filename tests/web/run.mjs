@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// Runs one browser test case: node run.mjs <browser> <case>; node run.mjs
-// --list prints "<browser> <case>" for every pair there is (CTest registers
-// each as Web<Browser>.<case>). Exits 0 only once the case has passed.
+// The browser test cases, as node's test runner's tests: each case, in each
+// browser it runs in, is the test "<browser> <case>", run in a fresh browser.
+// CTest registers each as Web<Browser>.<case>, running this file with a
+// --test-name-pattern that names it alone; node run.mjs --list prints every
+// "<browser> <case>" there is.
+import { test } from 'node:test';
 import { browserNames, startBrowser } from '../../harness/web/browsers.mjs';
 import { cases as lightingCases } from './lighting_test.mjs';
 import { cases as pageCases } from './page_test.mjs';
@@ -13,30 +16,23 @@ const cases = { ...scenarioCases, ...pageCases, ...presentationCases, ...lightin
 // A case is a function, or { run, webgl, device, browsers } where it runs
 // with WebGL off, on a touch screen's device or in some browsers only.
 const caseEntry = (name) => (typeof cases[name] === 'function' ? { run: cases[name] } : cases[name]);
+const pairs = Object.keys(cases).flatMap((name) =>
+    (caseEntry(name).browsers ?? browserNames).map((browserName) => [browserName, name]));
 
-const [first, name] = process.argv.slice(2);
-if (first === '--list') {
-    for (const caseName of Object.keys(cases)) {
-        for (const browserName of caseEntry(caseName).browsers ?? browserNames) {
-            console.log(`${browserName} ${caseName}`);
-        }
+if (process.argv[2] === '--list') {
+    for (const [browserName, name] of pairs) {
+        console.log(`${browserName} ${name}`);
     }
-    process.exit(0);
+} else {
+    for (const [browserName, name] of pairs) {
+        const entry = caseEntry(name);
+        test(`${browserName} ${name}`, async () => {
+            const started = await startBrowser(browserName, { webgl: entry.webgl ?? true, device: entry.device ?? 'mouse' });
+            try {
+                await entry.run({ browser: started.browser, browserName });
+            } finally {
+                await started.close();
+            }
+        });
+    }
 }
-const entry = caseEntry(name);
-if (!browserNames.includes(first) || !entry) {
-    console.error(`usage: node run.mjs --list | node run.mjs <${browserNames.join('|')}> <case>`);
-    process.exit(2);
-}
-const started = await startBrowser(first, { webgl: entry.webgl ?? true, device: entry.device ?? 'mouse' });
-let failed = false;
-try {
-    await entry.run({ browser: started.browser, browserName: first });
-} catch (error) {
-    failed = true;
-    console.error(error);
-} finally {
-    await started.close();
-}
-console.log(failed ? `${name} in ${first}: FAILED` : `${name} in ${first}: passed`);
-process.exit(failed ? 1 : 0);
