@@ -18,7 +18,8 @@ import { gunzipSync } from 'node:zlib';
 import { expectedBackground, expectedEndedLine, expectedHeight, expectedLostWebGlLine, expectedNoWebGlLine, expectedTitle, expectedWidth } from './expected.mjs';
 import { requirePackage } from '../../harness/web/node_packages.mjs';
 import { eventually, lengthened, setUpLimitMs } from '../../harness/web/polling.mjs';
-import { decodePng, differingPixels, shrunk } from './png.mjs';
+import { differingPixels, shrunk } from './picture_comparison.mjs';
+import { decodePng } from './png.mjs';
 import { RunningPage, pageUrl, runningPage } from './running_page.mjs';
 
 const sourceRoot = fileURLToPath(new URL('../../', import.meta.url));
