@@ -1,20 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The page as a person opening a link to it meets it, in each browser: served
-// fresh after every build, and gzipped, with its own icon, a line on what to
-// do that fits the device beside a centred canvas that it never covers,
-// nothing moving while it loads, still fitting the window once it has ended,
-// sharp at any device pixel ratio, no accessibility violation that axe-core
-// finds, and one line alone when WebGL goes.
+// The page as a person opening a link to it meets it, in each browser: with
+// its own icon, a line on what to do that fits the device beside a centred
+// canvas that it never covers, nothing moving while it loads, still fitting
+// the window once it has ended, sharp at any device pixel ratio, no
+// accessibility violation that axe-core finds, and one line alone when WebGL
+// goes. How it is built and served is serving_test.mjs's.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { createServer, get } from 'node:http';
-import os from 'node:os';
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { gunzipSync } from 'node:zlib';
 import { expectedBackground, expectedEndedLine, expectedHeight, expectedLostWebGlLine, expectedNoWebGlLine, expectedTitle, expectedWidth } from './expected.mjs';
 import { requirePackage } from '../../harness/web/node_packages.mjs';
 import { eventually, lengthened, setUpLimitMs } from '../../harness/web/polling.mjs';
@@ -157,45 +154,6 @@ function rendered(page, url) {
 }
 const pngOf = (dataUrl) => decodePng(Buffer.from(dataUrl.split(',')[1], 'base64'));
 
-// A copy of the source tree, without its builds, in which a test may change
-// the page and build it as make web does.
-function sourceCopy(scratch) {
-    const copy = path.join(scratch, 'cubeswarm');
-    cpSync(sourceRoot, copy, {
-        recursive: true,
-        filter: (source) => !/^(build|\.git$|node_modules$)/.test(path.relative(sourceRoot, source)),
-    });
-    return copy;
-}
-// Builds the copy's page as make web does (its configure and build steps).
-function buildPage(copy) {
-    for (const step of [['--preset', 'web'], ['--build', '--preset', 'web', '--target', 'web_zip', '-j', '2']]) {
-        const run = spawnSync('cmake', step, { cwd: copy, encoding: 'utf8' });
-        assert.equal(run.status, 0, `cmake ${step.join(' ')}: ${run.stdout}${run.stderr}`);
-    }
-}
-// The folder the copy's page is built in, and the page's and zip's states.
-function built(copy) {
-    const folder = readdirSync(path.join(copy, 'build-web')).find((name) => /^cubeswarm-.*-web$/.test(name));
-    const page = path.join(copy, 'build-web', folder, 'index.html');
-    const zip = path.join(copy, 'build-web', `${folder}.zip`);
-    return { page: statSync(page).mtimeMs, zip: readFileSync(zip).toString('base64'), zipTime: statSync(zip).mtimeMs };
-}
-// Starts the copy's scripts/run-web, as make run-web does once the page is
-// built, and resolves to its address and a stop().
-async function runWeb(copy) {
-    const environment = { ...process.env };
-    delete environment.DISPLAY;
-    delete environment.WAYLAND_DISPLAY;
-    const server = spawn(path.join(copy, 'scripts/run-web'), [], { env: environment, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
-    let output = '';
-    server.stdout.on('data', (chunk) => (output += chunk));
-    server.stderr.on('data', (chunk) => (output += chunk));
-    const address = await eventually(() => output.match(/cubeswarm is at (http:\S+)/)?.[1], 20000);
-    assert.ok(address, `run-web named no address: ${output}`);
-    return { address, stop: () => process.kill(-server.pid, 'SIGTERM') };
-}
-
 // The ways WebGL goes: not there from the start, or taken away while it runs.
 const losses = {
     WithoutWebGlTheLineAloneIsShown: { webgl: false, line: expectedNoWebGlLine, lose: async () => {} },
@@ -255,55 +213,7 @@ async function violations(page) {
     });
 }
 
-// The answer of a server at `address` to a GET asking for `encoding`, if any:
-// its status, headers and body as sent.
-function fetched(address, encoding) {
-    return new Promise((resolve, reject) => {
-        const request = get(address, { headers: encoding ? { 'Accept-Encoding': encoding } : {} }, (response) => {
-            const chunks = [];
-            response.on('data', (chunk) => chunks.push(chunk));
-            response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-        });
-        request.on('error', reject);
-    });
-}
-
 export const cases = {
-    // A rebuilt page, which carries its build's time, is the one the server
-    // gives a browser that saw the old one; a build with nothing changed
-    // makes nothing again.
-    ARebuiltPageIsServedFreshAndABuildWithNoChangeMakesNothing: async ({ browser }) => {
-        const scratch = mkdtempSync(path.join(os.tmpdir(), 'cubeswarm-fresh-'));
-        let server;
-        try {
-            const copy = sourceCopy(scratch);
-            const started = Date.now();
-            buildPage(copy);
-            const first = built(copy);
-            assert.ok(first.page >= started - 2000, 'the built page does not carry its build\'s time');
-            buildPage(copy);
-            assert.deepEqual(built(copy), first, 'a build with nothing changed made the page or the zip again');
-
-            server = await runWeb(copy);
-            const page = await browser.newPage();
-            const hint = async () => {
-                await page.goto(server.address, { waitUntil: 'load', timeout: setUpLimitMs });
-                return page.$eval('#hint .hover', (element) => element.textContent);
-            };
-            const before = await hint();
-            const changed = `A page built at ${Date.now()}.`;
-            const shell = path.join(copy, 'src/web/index.html');
-            writeFileSync(shell, readFileSync(shell, 'utf8').replace(before, changed));
-            buildPage(copy);
-            const second = built(copy);
-            assert.ok(second.page > first.page, 'the rebuilt page is not newer than the one before');
-            assert.equal(await hint(), changed, 'the browser was given the page built before');
-        } finally {
-            server?.stop();
-            rmSync(scratch, { recursive: true, force: true });
-        }
-    },
-
     // The icon is data/cubeswarm.svg, inside the page: served, the page
     // asks for nothing but itself, not even /favicon.ico.
     ItsOwnIconIsInsideThePage: async ({ browser }) => {
@@ -390,38 +300,6 @@ export const cases = {
         await page.page.keyboard.press('Escape');
         assert.equal(await eventually(() => page.exitStatus()), '0', 'no exit status 0 after Escape');
         assert.deepEqual(await violations(page.page), [], 'once it has ended');
-    },
-
-    // make run-web sends the page gzipped to a browser that accepts gzip, and
-    // as it is to a client that does not, saying no-cache to both.
-    MakeRunWebSendsThePageGzippedToABrowserThatAcceptsIt: async ({ browser }) => {
-        const server = await runWeb(sourceRoot);
-        try {
-            const plain = await fetched(server.address);
-            const version = readFileSync(path.join(sourceRoot, 'CMakeLists.txt'), 'utf8').match(/^project\(cubeswarm VERSION ([0-9.]+) /m)[1];
-            const file = readFileSync(path.join(sourceRoot, `build-web/cubeswarm-${version}-web/index.html`));
-            assert.equal(plain.status, 200);
-            assert.equal(plain.headers['content-encoding'], undefined, 'compressed for a client that did not ask');
-            assert.ok(plain.body.equals(file), 'the plain answer is not the page');
-            const gzipped = await fetched(server.address, 'gzip, deflate');
-            assert.equal(gzipped.headers['content-encoding'], 'gzip', 'not gzipped for a client that accepts gzip');
-            assert.ok(gunzipSync(gzipped.body).equals(file), 'the gzipped answer is not the page');
-            assert.ok(gzipped.body.length < file.length / 2, `gzipped, ${gzipped.body.length} of ${file.length} bytes`);
-            assert.equal((await fetched(server.address, 'gzip;q=0, identity')).headers['content-encoding'], undefined, 'gzipped where gzip was refused');
-            for (const answer of [plain, gzipped]) {
-                assert.equal(answer.headers['cache-control'], 'no-cache');
-                assert.match(answer.headers.vary ?? '', /Accept-Encoding/);
-            }
-            const page = await browser.newPage();
-            await page.goto(server.address, { waitUntil: 'load', timeout: setUpLimitMs });
-            const sizes = await page.evaluate(() => {
-                const entry = performance.getEntriesByType('navigation')[0];
-                return { sent: entry.encodedBodySize, page: entry.decodedBodySize };
-            });
-            assert.deepEqual(sizes, { sent: gzipped.body.length, page: file.length }, 'the browser was not sent the page gzipped');
-        } finally {
-            server.stop();
-        }
     },
 
     // The line under the canvas, what to do while it runs and how it ended

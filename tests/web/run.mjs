@@ -11,8 +11,9 @@ import { cases as lightingCases } from './lighting_test.mjs';
 import { cases as pageCases } from './page_test.mjs';
 import { cases as presentationCases } from './presentation_test.mjs';
 import { cases as scenarioCases } from './scenarios.mjs';
+import { cases as servingCases } from './serving_test.mjs';
 
-const cases = { ...scenarioCases, ...pageCases, ...presentationCases, ...lightingCases };
+const cases = { ...scenarioCases, ...pageCases, ...presentationCases, ...servingCases, ...lightingCases };
 // A case is a function, or { run, webgl, device, browsers } where it runs
 // with WebGL off, on a touch screen's device or in some browsers only.
 const caseEntry = (name) => (typeof cases[name] === 'function' ? { run: cases[name] } : cases[name]);
