@@ -9,7 +9,7 @@
 #   release_version               project()'s version in CMakeLists.txt
 #   release_notes FOLDER VERSION  cubeswarm-VERSION-release-notes.txt, debian/changelog's
 #                                 last entry
-#   release_describe FOLDER VERSION [DEB=DEPENDENCIES...]
+#   release_describe FOLDER VERSION
 #                                 the bill of materials, cubeswarm-VERSION.cdx.json
 #                                 (scripts/bill-of-materials.mjs), then SHA256SUMS
 #   release_check FOLDER VERSION  the npm packages the checks need, as package-lock.json
@@ -33,15 +33,11 @@ release_notes() {
 }
 
 release_describe() {
-    local folder=$1 version=$2 dependencies=()
-    shift 2
-    for pair in "$@"; do
-        dependencies+=(--depends "$pair")
-    done
+    local folder=$1 version=$2
     node scripts/bill-of-materials.mjs "$folder" "$version" "$(dpkg-parsechangelog -S Timestamp)" \
         --windows-map "$release_windows_map" \
         --freeglut-dsc "$(ls build-windows/freeglut/source/freeglut_*.dsc)" \
-        --web-trace "$release_web_trace" "${dependencies[@]}"
+        --web-trace "$release_web_trace"
     # The sums go in last, written beside the folder until they are whole.
     # shellcheck disable=SC2012 # the names are the release's own
     (cd "$folder" && ls | LC_ALL=C sort | xargs sha256sum --) >"$folder.SHA256SUMS"
