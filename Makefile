@@ -51,7 +51,8 @@ package: deps
 dist: build
 	cmake --build --preset dev --target dist
 
-## release   every download of the last commit, its SHA256SUMS, bill of materials and notes,
+## release   every download of the last commit, its Debian source package, SHA256SUMS, bill of
+##           materials and notes, signed with CUBESWARM_SIGNING_KEY=<fingerprint> if given,
 ##           checked, in build-release/cubeswarm-<version>/ (scripts/release; root or sudo);
 ##           scripts/check-release makes it again in a fresh Debian 12 root and compares
 release: deps
