@@ -118,7 +118,7 @@ test-web: web
 # browser tests' puppeteer-core: its own table, compared with the last run's
 # build-release/bench/web-record.json, which it then replaces.
 PREVIOUS ?= build-release/bench/record.json
-WEB_PAGE = build-web/cubeswarm-$(shell sed -n 's/^project.cubeswarm VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)-web/index.html
+WEB_PAGE = build-web/cubeswarm-$(shell scripts/project-version)-web/index.html
 .PHONY: bench
 ## bench     the benchmark (release build), then the web page's figures in headless Chromium;
 ##           PREVIOUS=record.json to compare with

@@ -23,7 +23,7 @@ release_windows_map=build-windows/cubeswarm.map
 release_web_trace=build-web/cubeswarm-link-trace.txt
 
 release_version() {
-    sed -n 's/^project(cubeswarm VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+    scripts/project-version
 }
 
 release_notes() {

@@ -25,6 +25,7 @@ const options = {};
 for (let i = 0; i < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = rest[i + 1];
 const bomName = `cubeswarm-${version}.cdx.json`;
 const here = path.dirname(new URL(import.meta.url).pathname);
+const projectVersion = path.join(here, '../../scripts/project-version');
 
 const run = (program, args, more = {}) => execFileSync(program, args, { maxBuffer: 1 << 28, ...more });
 const text = (program, args, more) => run(program, args, { encoding: 'utf8', ...more });
@@ -282,7 +283,7 @@ const cases = {
                 const tops = [...new Set(entries.map((entry) => entry.split('/')[0]))];
                 expect(`${tarball}'s top folder`, tops.length === 1 ? tops[0].replace(/^cubeswarm-/, '') : tops.join(' '));
                 const cmake = text('tar', ['-xzOf', path.join(folder, tarball), `${tops[0]}/CMakeLists.txt`]);
-                expect(`${tarball}'s project()`, /project\(cubeswarm VERSION ([^ ]+) /.exec(cmake)?.[1]);
+                expect(`${tarball}'s project()`, text(projectVersion, ['-'], { input: cmake }).trim());
             }
             for (const deb of named(/\.deb$/)) {
                 const file = path.join(folder, deb);
