@@ -7,9 +7,11 @@
 
 #include <string>
 
-// The frame's size: three times the window's, each cube about 13 pixels wide.
-constexpr int sceneWidth = 3840;
-constexpr int sceneHeight = 3072;
+#include "facts.h"
+
+// The frame's size, as the tests' facts give it.
+constexpr int sceneWidth = lightingSceneWidth;
+constexpr int sceneHeight = lightingSceneHeight;
 
 // Seeds the swarm with a fixed seed, points at (600, 400), steps it a fixed
 // number of times, and draws one frame with the program's initScene, reshape

@@ -17,6 +17,7 @@ import { faceColour, visibleFaces } from './faces.mjs';
 import { decodePng } from './png.mjs';
 import { eventually, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { startVirtualDisplay } from '../../harness/web/virtual_display.mjs';
+import { facts } from '../../harness/web/facts.mjs';
 
 // How far a face's colour may differ, per channel of 0..255, between the
 // desktop's Mesa (llvmpipe) and the browser's WebGL (SwiftShader, llvmpipe):
@@ -30,7 +31,7 @@ const fewestFaces = 10;
 // The desktop build's frame and the state it drew.
 async function nativeScene(scratch) {
     const picturePath = path.join(scratch, 'native.png');
-    const display = await startVirtualDisplay('3840x3072x24');
+    const display = await startVirtualDisplay(`${facts.lightingSceneWidth}x${facts.lightingSceneHeight}x24`);
     try {
         const scene = spawn(process.env.CUBESWARM_LIGHTING_SCENE, [picturePath], {
             env: { ...process.env, DISPLAY: display.name },
