@@ -70,7 +70,7 @@ clean:
 .PHONY: check-arch
 check-arch:
 	@[ -n "$(ARCH)" ] || { echo 'make check-arch ARCH=armhf [RELEASE=trixie]' >&2; exit 2; }
-	JOBS=$(JOBS) scripts/check-arch $(ARCH) $(RELEASE)
+	scripts/check-arch $(ARCH) $(RELEASE)
 
 ## check-ports the package built with its Xvfb suite, lintian-checked and its autopkgtest
 ##           passed in roots of each of Debian's other architectures, Debian 12 and 13, under
