@@ -190,10 +190,10 @@ function packageComponents(download, dependencies) {
     });
 }
 
+// What each download is for; $1 in a description is its pattern's first group.
 const systems = [
     [/\.tar\.gz$/, 'the source: the committed tree but debian/'],
-    [/_amd64\.deb$/, 'Debian 12 and 13 on amd64'],
-    [/_arm64\.deb$/, 'Debian 12 and 13 on arm64'],
+    [/_([a-z0-9]+)\.deb$/, 'Debian 12 and 13 on $1'],
     [/-windows-x86_64\.zip$/, '64-bit Windows'],
     [/-web\.zip$/, 'a web browser with WebGL'],
     [/-release-notes\.txt$/, 'the release notes'],
@@ -226,7 +226,8 @@ function main(argv) {
             parts = webComponents(download, options['web-trace']);
         }
         return {
-            type: 'file', 'bom-ref': download, name: download, version, description: system[1],
+            type: 'file', 'bom-ref': download, name: download, version,
+            description: download.replace(new RegExp(`^.*${system[0].source}`), system[1]),
             hashes: [{ alg: 'SHA-256', content: sha256(path.join(folder, download)) }],
             components: parts,
         };

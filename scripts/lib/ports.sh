@@ -5,6 +5,7 @@
 # architectures besides the host's amd64: those each release is released for.
 #
 #   ports_of RELEASE    prints RELEASE's architectures but amd64, one a line
+#   ports_released      the architectures but amd64 whose packages a release holds
 ports_of() {
     case $1 in
     bookworm) printf '%s\n' arm64 armel armhf i386 ppc64el s390x ;;
@@ -12,3 +13,10 @@ ports_of() {
     *) echo "no architectures known for $1" >&2; return 1 ;;
     esac
 }
+
+# Each built in a Debian 12 root of its own and tried in Debian 12 and 13
+# (scripts/package-in-root). Left out, for the reasons the README gives:
+# armhf and s390x, whose checks fail for Mesa's and freeglut's faults, and
+# riscv64, which Debian 12 does not release.
+# shellcheck disable=SC2034 # for the script that sources this
+ports_released=(arm64 i386)
