@@ -64,13 +64,13 @@ release: deps
 clean:
 	rm -rf $(shell sed -n 's|.*"binaryDir": *"$${sourceDir}/\([^"]*\)".*|\1|p' CMakePresets.json)
 
-## check-arch  cubeswarm and its model suite cross-built for ARCH (armhf, s390x, i386...) in a
-##           root of RELEASE (bookworm unless given), the suite and the program tests on Xvfb run
-##           with that program under qemu-user (scripts/check-arch; as root or through sudo)
+## check-arch  cubeswarm and its model suite cross-built for each of ARCH (armhf, "arm64 s390x")
+##           in one root of RELEASE (bookworm unless given), the suite and the program tests on
+##           Xvfb run with each program under qemu-user (scripts/check-arch; as root or through sudo)
 .PHONY: check-arch
 check-arch:
 	@[ -n "$(ARCH)" ] || { echo 'make check-arch ARCH=armhf [RELEASE=trixie]' >&2; exit 2; }
-	scripts/check-arch $(ARCH) $(RELEASE)
+	scripts/check-arch $(ARCH)
 
 ## check-ports the package built with its Xvfb suite, lintian-checked and its autopkgtest
 ##           passed in roots of each of Debian's other architectures, Debian 12 and 13, under
