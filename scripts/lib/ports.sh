@@ -15,8 +15,9 @@ ports_of() {
 }
 
 # Each built in a Debian 12 root of its own and tried in Debian 12 and 13
-# (scripts/package-in-root). Left out, for the reasons the README gives:
-# armhf and s390x, whose checks fail for Mesa's and freeglut's faults, and
-# riscv64, which Debian 12 does not release.
+# (scripts/package-in-root). Left out, for the reasons the README's "Other
+# architectures" gives: armel and ppc64el, not yet tried on Debian 13; armhf,
+# s390x and riscv64 (which Debian 12 does not release), whose checks fail for
+# faults outside cubeswarm.
 # shellcheck disable=SC2034 # for the script that sources this
 ports_released=(arm64 i386)
