@@ -5,7 +5,7 @@
 # Each target's "## " line is what `make help` prints.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check check-arm64 windows test-windows web run-web test-web package dist release clean help
+.PHONY: all deps build run test check windows test-windows web run-web test-web package dist release clean help
 
 ## all       the same as build
 all: build
@@ -65,18 +65,20 @@ release: deps
 clean:
 	rm -rf $(shell sed -n 's|.*"binaryDir": *"$${sourceDir}/\([^"]*\)".*|\1|p' CMakePresets.json)
 
-## check-arm64 the package built, its Xvfb suite run and its autopkgtest passed in arm64 roots
-##           of Debian 12 and 13, under qemu-user (scripts/check-arm64; as root or through sudo)
-check-arm64:
-	scripts/check-arm64 bookworm
-	scripts/check-arm64 trixie
+## check-arch  cubeswarm and its model suite cross-built for each of ARCH (armhf, "arm64 s390x")
+##           in one root of RELEASE (bookworm unless given), the suite and the program tests on
+##           Xvfb run with each program under qemu-user (scripts/check-arch; as root or through sudo)
+.PHONY: check-arch
+check-arch:
+	@[ -n "$(ARCH)" ] || { echo 'make check-arch ARCH=armhf [RELEASE=trixie]' >&2; exit 2; }
+	scripts/check-arch $(ARCH)
 
-## check-arm64-cross cubeswarm and its model suite cross-built for arm64 in a Debian 12 root, the
-##           suite and the program tests on Xvfb run with the arm64 program under qemu-user
-##           (scripts/check-arm64-cross; as root or through sudo)
-.PHONY: check-arm64-cross
-check-arm64-cross:
-	scripts/check-arm64-cross
+## check-ports the package built with its Xvfb suite, lintian-checked and its autopkgtest
+##           passed in roots of each of Debian's other architectures, Debian 12 and 13, under
+##           qemu-user, several side by side (scripts/check-ports; as root or through sudo)
+.PHONY: check-ports
+check-ports:
+	scripts/check-ports
 
 ## windows   cubeswarm cross-built for 64-bit Windows with mingw-w64:
 ##           build-windows/cubeswarm-<version>-windows-x86_64.zip (scripts/build-windows)

@@ -22,8 +22,11 @@
 #                                 changed: sets $debian_deb822, $debian_classic and
 #                                 $debian_mirror
 #   debian_emulator ARCH          registers qemu-user's emulator of ARCH with the
-#                                 kernel, installing it if need be; returns 1, saying
-#                                 why, where the kernel has no binfmt_misc
+#                                 kernel, installing it if need be, unless the kernel
+#                                 runs ARCH's programs itself (i386 on amd64); sets
+#                                 $debian_qemu, the emulator's program (qemu-arm-static)
+#                                 or empty; returns 1, saying why, where the kernel
+#                                 has no binfmt_misc
 #   debian_root RELEASE [ARCH]    makes the cached root unless it is there
 #                                 (debootstrap --variant=minbase; mmdebstrap for a
 #                                 foreign ARCH); sets $debian_cached
@@ -42,6 +45,7 @@ debian_cache=${XDG_CACHE_HOME:-$HOME/.cache}/cubeswarm/debian
 debian_host=$(. /etc/os-release && echo "$VERSION_CODENAME")
 debian_work=""
 debian_namespace=""
+debian_qemu=""
 
 debian_start() {
     local variables=()
@@ -116,11 +120,20 @@ debian_sources() {
 # The kernel runs a foreign program through the interpreter registered for
 # its kind in binfmt_misc. Debian's qemu-user-static registers its emulators
 # with the flag F: the kernel opens the interpreter at registration, so that
-# it need not be inside a root.
+# it need not be inside a root. qemu names a few processors otherwise than
+# GNU does.
 debian_emulator() {
     local arch=$1 cpu
     debian_install dpkg-architecture dpkg-dev
+    debian_install arch-test arch-test
+    debian_qemu=""
+    # arch-test -n runs a program of the architecture without any emulator.
+    arch-test -n "$arch" >/dev/null 2>&1 && return 0
     cpu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU 2>/dev/null)
+    case $cpu in
+    i?86) cpu=i386 ;;
+    powerpc64le) cpu=ppc64le ;;
+    esac
     if [ ! -e /proc/sys/fs/binfmt_misc/status ] &&
         ! mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null; then
         echo "no emulator of $arch: this kernel has no binfmt_misc, or it cannot be mounted here" >&2
@@ -128,11 +141,13 @@ debian_emulator() {
     fi
     debian_install update-binfmts binfmt-support
     debian_install qemu-"$cpu"-static qemu-user-static
-        # The package registers its formats with systemd-binfmt, which does not
+    # The package registers its formats with systemd-binfmt, which does not
     # run where systemd does not; binfmt-support's database then lacks it.
     update-binfmts --display qemu-"$cpu" >/dev/null 2>&1 || update-binfmts --import qemu-"$cpu"
     [ -e /proc/sys/fs/binfmt_misc/qemu-"$cpu" ] || update-binfmts --enable qemu-"$cpu"
     grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-"$cpu"
+    # shellcheck disable=SC2034 # for the script that sources this
+    debian_qemu=qemu-$cpu-static
 }
 
 # The root of the host's architecture is named after the release alone, a
