@@ -27,6 +27,9 @@
 #                                 $debian_qemu, the emulator's program (qemu-arm-static)
 #                                 or empty; returns 1, saying why, where the kernel
 #                                 has no binfmt_misc
+#   $debian_emulated_setup_seconds  the set-up limit the harness is given
+#                                 (CUBESWARM_SETUP_SECONDS) for programs of another
+#                                 architecture
 #   debian_root RELEASE [ARCH]    makes the cached root unless it is there
 #                                 (debootstrap --variant=minbase; mmdebstrap for a
 #                                 foreign ARCH); sets $debian_cached
@@ -116,6 +119,11 @@ debian_sources() {
         <<<"$debian_classic" | head -n 1)
     [ -n "$debian_mirror" ] || { echo "no Debian mirror for $debian_host in the host's apt sources" >&2; return 1; }
 }
+
+# A program of another architecture, emulated or not, comes up several times
+# slower than the host's; the harness allows it longer (harness/time_bounds.h).
+# shellcheck disable=SC2034 # for the script that sources this
+debian_emulated_setup_seconds=60
 
 # The kernel runs a foreign program through the interpreter registered for
 # its kind in binfmt_misc. Debian's qemu-user-static registers its emulators
