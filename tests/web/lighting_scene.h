@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "facts.h"
+#include "harness/expected.h"
 
 // The frame's size, as the tests' facts give it.
 constexpr int sceneWidth = lightingSceneWidth;
