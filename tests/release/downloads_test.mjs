@@ -9,16 +9,18 @@
 // every Depends entry with its range and alternatives, the licences; the
 // Debian source package against the tarball and each build's .buildinfo;
 // and the one version in every file's name and in each download's own
-// metadata. Each case prints ok or FAIL with why; the last line counts them.
+// metadata. Each case is a test of node's runner (node:test), failed with the problems it found.
 //
 // usage: node tests/release/downloads_test.mjs FOLDER VERSION [--windows-map MAP]
 //            [--web-trace TRACE]        (CUBESWARM_NODE_MODULES names the npm folder)
+import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { test } from 'node:test';
 
 const [folder, version, ...rest] = process.argv.slice(2);
 const options = {};
@@ -324,22 +326,10 @@ const cases = {
     },
 };
 
-let passed = 0;
-let failed = 0;
+// Each case a test of node's runner, which fails it with the problems it found.
 for (const [name, check] of Object.entries(cases)) {
-    let problems;
-    try {
-        problems = await check();
-    } catch (error) {
-        problems = [`${error.message}`];
-    }
-    if (problems.length) {
-        failed += 1;
-        console.log(`FAIL ${name}\n${problems.map((problem) => `  ${problem}`).join('\n')}`);
-    } else {
-        passed += 1;
-        console.log(`ok   ${name}`);
-    }
+    test(name, async () => {
+        const problems = await check();
+        assert.ok(problems.length === 0, problems.join('\n'));
+    });
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
