@@ -20,8 +20,8 @@ namespace {
 
 struct Exchange {
     std::string folder; // empty: not recording
-    int drawn = -1;    // write end of the pipe framesDrawnVariable names
-    int next = -1;     // read end of the pipe nextFrameVariable names
+    int drawn = -1;     // write end of the pipe framesDrawnVariable names
+    int next = -1;      // read end of the pipe nextFrameVariable names
     unsigned frames = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "harness/back_buffer_picture.h"
 #include "lighting_scene.h"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 
 #include "harness/view.h"
 #include "lighting_scene.h"
@@ -65,6 +66,9 @@ const std::array<FaceFrame, 6> faceFrames{{
     {"-z", {0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
 }};
 
+// A face's corners, in turn: how far along its two edge directions each lies.
+constexpr std::array<std::array<double, 2>, 4> cornerSigns{{{1, 1}, {1, -1}, {-1, -1}, {-1, 1}}};
+
 WindowPoint onFrame(const Vector &world) {
     return worldToWindow(WorldPoint3{world[0], world[1], world[2]}, sceneWidth, sceneHeight);
 }
@@ -105,16 +109,14 @@ nlohmann::json visibleFaces() {
             bool covered = false;
             for (int j = 0; j < SWARM_SIZE; ++j) {
                 const WindowPoint other = middles[static_cast<std::size_t>(j)];
-                covered = covered || (j != i && std::hypot(other.x - centre.x,
-                                                           other.y - centre.y) < 2 * cubeRadius);
+                const double apart = std::hypot(other.x - centre.x, other.y - centre.y);
+                covered = covered || (j != i && apart < 2 * cubeRadius);
             }
             if (covered) {
                 continue;
             }
             nlohmann::json corners = nlohmann::json::array();
-            for (const auto &[a, b] : {std::array<double, 2>{1, 1}, std::array<double, 2>{1, -1},
-                                       std::array<double, 2>{-1, -1},
-                                       std::array<double, 2>{-1, 1}}) {
+            for (const auto &[a, b] : cornerSigns) {
                 Vector corner{};
                 for (std::size_t k = 0; k < 3; ++k) {
                     corner[k] = (n[k] + a * frame.u[k] + b * frame.v[k]) * halfEdge;

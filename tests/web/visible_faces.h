@@ -5,7 +5,7 @@
 // about x, then y, then z by its tilts at its placement, and seen from the eye.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The faces of the frame drawScene drew that face the eye and that no other
 // member's cube may cover, in member order and then +x, -x, +y, -y, +z, -z:
