@@ -19,11 +19,12 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { startBrowser } from '../harness/web/browsers.mjs';
 import { facts } from '../harness/web/facts.mjs';
-import { eventually, setUpLimitMs } from '../harness/web/polling.mjs';
+import { eventually } from '../harness/web/polling.mjs';
+import { RecordedPage, roomyViewport } from '../harness/web/recorded_page.mjs';
 
 const settings = {
     browser: 'chromium',
-    viewport: { width: 1400, height: 1100 },
+    viewport: roomyViewport,
     // Where the swarm centres on the view's axis, as the desktop benchmark points.
     pointer: { x: 600, y: 400 },
     // Loads of the page and of the floor page, taken in turn, each in a
@@ -38,71 +39,11 @@ const settings = {
 const canvasWidth = facts.expectedWindowWidth;
 const canvasHeight = facts.expectedWindowHeight;
 
-// Runs in the page before its own scripts: the time of each frame's clear,
-// the page's one clear per frame, from the start of navigation, and of the
-// start of the browser's frame after the first, by which that frame has
-// reached the screen; how long each animation frame callback takes on the
-// page's thread (the program's step and its calls to WebGL; the rasterising
-// is the GPU process's); and, for the first frame's road, the times at which
-// the WebAssembly is instantiated (the page compiles it at once, as it
-// runs), the WebGL context made and the shaders linked.
-function recordFrameTimes() {
-    const times = [];
-    const work = [];
-    const marks = {};
-    window.cubeswarmFrameTimes = times;
-    window.cubeswarmFrameWork = work;
-    window.cubeswarmMarks = marks;
-    const mark = (name) => {
-        marks[name] ??= performance.now();
-    };
-    const requestAnimationFrame = window.requestAnimationFrame;
-    const clear = WebGLRenderingContext.prototype.clear;
-    WebGLRenderingContext.prototype.clear = function (mask) {
-        times.push(performance.now());
-        if (times.length === 1) {
-            requestAnimationFrame(() => mark('shown'));
-        }
-        return clear.call(this, mask);
-    };
-    WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
-        construct(target, values) {
-            const instance = Reflect.construct(target, values);
-            mark('instantiated');
-            return instance;
-        },
-    });
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (...values) {
-        const context = getContext.apply(this, values);
-        mark('context');
-        return context;
-    };
-    // The first uniform's location waits for the program's link to end.
-    const getUniformLocation = WebGLRenderingContext.prototype.getUniformLocation;
-    WebGLRenderingContext.prototype.getUniformLocation = function (...values) {
-        const location = getUniformLocation.apply(this, values);
-        mark('linked');
-        return location;
-    };
-    window.requestAnimationFrame = (callback) =>
-        requestAnimationFrame((time) => {
-            const start = performance.now();
-            callback(time);
-            work.push(performance.now() - start);
-        });
-}
-
-// Opens `url` in a new page of `browser`, or of a browser context.
+// Opens `url` in a new page of `browser`, or of a browser context, with the
+// frame recorder (RecordedPage's), and waits for its first frame.
 async function openPage(browser, url) {
-    const page = await browser.newPage();
-    await page.setViewport(settings.viewport);
-    await page.evaluateOnNewDocument(recordFrameTimes);
-    await page.goto(url, { waitUntil: 'load', timeout: setUpLimitMs });
-    const drawn = await eventually(() => page.evaluate(() => window.cubeswarmFrameTimes.length > 0));
-    if (!drawn) {
-        throw new Error(`the page drew no frame within ${setUpLimitMs} ms`);
-    }
+    const page = await RecordedPage.open(browser, url, settings.viewport);
+    await page.waitForFrames(1);
     return page;
 }
 
@@ -111,11 +52,11 @@ async function openPage(browser, url) {
 async function timeToFirstFrame(browser, url) {
     const context = await browser.createBrowserContext();
     try {
-        const page = await openPage(context, url);
+        const { page } = await openPage(context, url);
         if (!(await eventually(() => page.evaluate(() => window.cubeswarmMarks.shown !== undefined)))) {
             throw new Error(`the first frame of ${url} did not reach the screen`);
         }
-        return await page.evaluate(() => ({ ...window.cubeswarmMarks, drawn: window.cubeswarmFrameTimes[0] }));
+        return await page.evaluate(() => ({ ...window.cubeswarmMarks, drawn: window.cubeswarmFrames[0].time }));
     } finally {
         await context.close();
     }
@@ -124,28 +65,21 @@ async function timeToFirstFrame(browser, url) {
 // Frames per second over the counting time, with the pointer over the canvas
 // and the swarm gathered in view, and the mean time of a frame's callback.
 async function framesPerSecond(browser, url) {
-    const page = await openPage(browser, url);
-    const box = await page.$eval('#canvas', (canvas) => {
-        const rect = canvas.getBoundingClientRect();
-        return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
-    });
-    await page.mouse.move(
-        box.left + ((settings.pointer.x + 0.5) * box.width) / canvasWidth,
-        box.top + ((settings.pointer.y + 0.5) * box.height) / canvasHeight,
-    );
+    const recorded = await openPage(browser, url);
+    await recorded.pointAt(settings.pointer.x, settings.pointer.y);
     await sleep(settings.settleSeconds * 1000);
-    const counted = await page.evaluate(
+    const counted = await recorded.page.evaluate(
         (ms) =>
             new Promise((resolve) => {
-                const times = window.cubeswarmFrameTimes;
+                const frames = window.cubeswarmFrames;
                 const work = window.cubeswarmFrameWork;
-                const first = times.length;
+                const first = frames.length;
                 const firstWork = work.length;
                 const start = performance.now();
                 setTimeout(() => {
                     const counted = work.slice(firstWork);
                     resolve({
-                        frames: times.length - first,
+                        frames: frames.length - first,
                         ms: performance.now() - start,
                         workMs: counted.reduce((sum, ms) => sum + ms, 0) / counted.length,
                     });
@@ -153,7 +87,7 @@ async function framesPerSecond(browser, url) {
             }),
         settings.countSeconds * 1000,
     );
-    await page.close();
+    await recorded.page.close();
     return { rate: (counted.frames * 1000) / counted.ms, workMs: counted.workMs };
 }
 

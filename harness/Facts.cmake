@@ -5,7 +5,8 @@
 # <binary dir>/facts/facts.h, one constexpr per fact, named as the file
 # names it, with what it means above it. A number with a point is a double,
 # one without an int, unless the fact gives its C++ type; text is a C string.
-# Included by harness/CMakeLists.txt, which reads setUpSeconds from it too.
+# Included by harness/CMakeLists.txt; harness/SetUpLimit.cmake reads
+# setUpSeconds through fact().
 set(facts_file ${CMAKE_CURRENT_LIST_DIR}/facts.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${facts_file})
 file(READ ${facts_file} facts)

@@ -20,21 +20,22 @@ namespace {
 
 struct Exchange {
     std::string folder; // empty: not recording
-    int drawn = -1;     // write end of framesDrawnPipe
-    int next = -1;      // read end of nextFramePipe
+    int drawn = -1;     // write end of the pipe framesDrawnVariable names
+    int next = -1;      // read end of the pipe nextFrameVariable names
     unsigned frames = 0;
 };
 
 Exchange openExchange() {
     Exchange exchange;
     const char *folder = std::getenv(frameFolderVariable);
-    if (folder == nullptr) {
+    const char *drawn = std::getenv(framesDrawnVariable);
+    const char *next = std::getenv(nextFrameVariable);
+    if (folder == nullptr || drawn == nullptr || next == nullptr) {
         return exchange;
     }
     // Each open waits for the script to open the other end, in this order.
-    exchange.drawn =
-        open((std::string(folder) + "/" + framesDrawnPipe).c_str(), O_WRONLY | O_CLOEXEC);
-    exchange.next = open((std::string(folder) + "/" + nextFramePipe).c_str(), O_RDONLY | O_CLOEXEC);
+    exchange.drawn = open(drawn, O_WRONLY | O_CLOEXEC);
+    exchange.next = open(next, O_RDONLY | O_CLOEXEC);
     if (exchange.drawn >= 0 && exchange.next >= 0) {
         exchange.folder = folder;
     }
@@ -47,11 +48,11 @@ void stopRecording(Exchange &exchange) {
     exchange = Exchange{};
 }
 
-// Says the frame is out, then waits for the line that asks for the next.
-bool handOver(const Exchange &exchange) {
-    const std::string number = std::to_string(exchange.frames) + "\n";
-    if (write(exchange.drawn, number.data(), number.size()) !=
-        static_cast<ssize_t>(number.size())) {
+// Says the frame is out, and where, then waits for the line that asks for the
+// next.
+bool handOver(const Exchange &exchange, const std::string &path) {
+    const std::string line = std::to_string(exchange.frames) + " " + path + "\n";
+    if (write(exchange.drawn, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
         return false;
     }
     char byte = 0;
@@ -72,11 +73,12 @@ void atSwap(SwapBuffers present, Display *display, GLXDrawable drawable) {
         return;
     }
     ++exchange.frames;
-    char name[64];
-    std::snprintf(name, sizeof name, frameFileFormat, exchange.frames);
-    const bool written = writeBackBufferPicture(exchange.folder + "/" + name);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05u.png", exchange.frames);
+    const std::string path = exchange.folder + name;
+    const bool written = writeBackBufferPicture(path);
     present(display, drawable);
-    if (!written || !handOver(exchange)) {
+    if (!written || !handOver(exchange, path)) {
         stopRecording(exchange);
     }
 }

@@ -5,32 +5,15 @@
 // how its failures name a span.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
-#include "facts.h"
-#include "set_up_failure.h"
+#include "set_up_limit.h"
 
-// The set-up limit, setUpSeconds (facts.json), or the CUBESWARM_SETUP_SECONDS the
-// environment gives where everything starts slower, as under an emulator.
-inline std::chrono::seconds setUpLimit() {
-    static const std::chrono::seconds limit = [] {
-        const char *given = std::getenv("CUBESWARM_SETUP_SECONDS");
-        if (given == nullptr) {
-            return std::chrono::seconds(setUpSeconds);
-        }
-        char *end = nullptr;
-        const long seconds = std::strtol(given, &end, 10);
-        if (end == given || *end != '\0' || seconds <= 0) {
-            throw SetUpFailure(std::string("CUBESWARM_SETUP_SECONDS is not a number of seconds: ") +
-                               given);
-        }
-        return std::chrono::seconds(seconds);
-    }();
-    return limit;
-}
+// The set-up limit, as the build was configured: setUpSeconds (facts.json),
+// or the longer CUBESWARM_SETUP_SECONDS its environment gave, where
+// everything starts slower, as under an emulator.
+inline std::chrono::seconds setUpLimit() { return std::chrono::seconds(setUpLimitSeconds); }
 
 // The limit as the failures name it, "within 20 s".
 inline std::string withinSetUpLimit() {
@@ -38,12 +21,11 @@ inline std::string withinSetUpLimit() {
 }
 
 // A bound on how soon the program answers (a key, a close request, a lost
-// server), lengthened by the factor the set-up limit is raised by, so that
-// under an emulator a slow answer is told from a hang as it is natively.
-// With the usual limit it is `usual` itself.
+// server), lengthened by the build's slowing, as the set-up limit is, so
+// that under an emulator a slow answer is told from a hang as it is
+// natively. With the usual limit it is `usual` itself.
 inline std::chrono::milliseconds lengthened(std::chrono::milliseconds usual) {
-    const auto raised = std::max(setUpLimit(), std::chrono::seconds(setUpSeconds));
-    return usual * raised.count() / setUpSeconds;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(usual * slowing);
 }
 
 // A span as the failures name it: "10 s", or "500 ms" below whole seconds.

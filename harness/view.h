@@ -5,7 +5,9 @@
 // expected vertical field of view and an aspect of the window's own shape,
 // looking at the plane z = 0 from the eye's distance, with the pointer
 // frame's origin where the facts put it (facts.json: eyeDistance,
-// pointerFrameScale, pointerFrameOriginX and Y, memberReach, cubeReach).
+// pointerFrameScale, pointerFrameOriginX and Y, memberReach, cubeEdge). The
+// one home of the view's projection: the browser tests take its results
+// from the tools that use it.
 #pragma once
 
 #include "harness/expected.h"
@@ -21,6 +23,13 @@ struct WindowPoint {
 struct WorldPoint {
     double x;
     double y;
+};
+// A point of the world, in world units: the eye is at z = eyeDistance, looking
+// down -z at the swarm's plane, z = 0.
+struct WorldPoint3 {
+    double x;
+    double y;
+    double z;
 };
 
 // Where the renderer draws a member stored at (x, y) in the pointer frame:
@@ -42,6 +51,14 @@ inline MemberPlacement placementOf(const SwarmState &state, int member) {
 // Where world point (worldX, worldY, 0) appears on a window of the given size.
 WindowPoint worldToWindow(double worldX, double worldY, int width = expectedWindowWidth,
                           int height = expectedWindowHeight);
+// Where world point `point` appears on a window of the given size.
+WindowPoint worldToWindow(WorldPoint3 point, int width, int height);
+// Window pixels per world unit across the line of sight, `distance` units
+// from the eye, on a window `height` pixels high.
+double pixelsPerUnitAt(double distance, int height);
+// How far a member's cube, however tilted, reaches from its middle: half its
+// body diagonal.
+double cubeReach();
 // The swarm's centre on the window for a pointer at window pixel (pointerX,
 // pointerY): world (0.1 pointerX - 60, 40 - 0.1 pointerY).
 WindowPoint targetOnWindow(int pointerX, int pointerY, int width = expectedWindowWidth,
@@ -50,6 +67,6 @@ WindowPoint targetOnWindow(int pointerX, int pointerY, int width = expectedWindo
 // [0][0] times the aspect.
 double viewCotangent();
 // How far from the target a cube pixel can lie, in window pixels along either
-// axis: no member strays more than 18 units from it, and a tilted cube of edge
-// 0.3 reaches 0.26 units further, a little more where it leans towards the eye.
+// axis: no member strays more than memberReach from it, and a tilted cube
+// reaches cubeReach() further, a little more where it leans towards the eye.
 double swarmReach(int height = expectedWindowHeight);

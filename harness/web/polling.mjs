@@ -4,12 +4,15 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 import { facts } from './facts.mjs';
 
-// How long a browser, a server or a page may take to come up, unless
-// CUBESWARM_SETUP_SECONDS gives longer (as the desktop harness reads it).
-const setUpSeconds = Math.max(facts.setUpSeconds, Number(process.env.CUBESWARM_SETUP_SECONDS) || 0);
+// How long a browser, a server or a page may take to come up, and how many
+// times its usual length every other bound is, as the build's configure
+// worked them out (harness/SetUpLimit.cmake) and CTest hands them on; run
+// outside CTest, as make bench runs the benchmark, the usual limit, unslowed.
+const setUpSeconds = Number(process.env.CUBESWARM_SETUP_LIMIT ?? facts.setUpSeconds);
+const slowing = Number(process.env.CUBESWARM_SLOWING ?? 1);
 export const setUpLimitMs = setUpSeconds * 1000;
-// `ms` lengthened as the set-up limit is.
-export const lengthened = (ms) => (ms * setUpSeconds) / facts.setUpSeconds;
+// `ms` lengthened by the slowing.
+export const lengthened = (ms) => ms * slowing;
 
 // Resolves to the first truthy value `probe` gives within `timeoutMs`
 // (lengthened), polling every `everyMs`; to the last value seen otherwise.

@@ -299,13 +299,12 @@ const cases = {
             for (const zip of named(/-windows-x86_64\.zip$/)) {
                 const exe = path.join(scratch, 'cubeswarm.exe');
                 writeFileSync(exe, run('unzip', ['-p', path.join(folder, zip), 'cubeswarm.exe']));
-                const resources = text(process.env.CUBESWARM_WINDRES ?? 'x86_64-w64-mingw32-windres',
-                    ['--input', exe, '--output-format=rc']);
+                const information = JSON.parse(
+                    text('/usr/bin/python3', [path.join(here, '../../harness/exe_version.py'), exe]));
                 for (const field of ['FileVersion', 'ProductVersion']) {
-                    expect(`the .exe's ${field}`, new RegExp(`VALUE "${field}", "([^"]*)"`).exec(resources)?.[1]);
+                    expect(`the .exe's ${field}`, information.strings[field]);
+                    expect(`the .exe's fixed ${field}`, information.fixed[field].replace(/\.0$/, ''));
                 }
-                expect('the .exe\'s FILEVERSION',
-                    /FILEVERSION (\d+), (\d+), (\d+), 0/.exec(resources)?.slice(1).join('.'));
             }
             for (const zip of named(/-web\.zip$/)) {
                 const page = text('unzip', ['-p', path.join(folder, zip), `cubeswarm-${version}-web/index.html`]);

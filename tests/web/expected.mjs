@@ -8,7 +8,6 @@ import { facts } from '../../harness/web/facts.mjs';
 export const expectedWidth = facts.expectedWindowWidth; // the canvas's drawing buffer
 export const expectedHeight = facts.expectedWindowHeight;
 export const expectedBackground = facts.expectedBackground; // 0xRRGGBB
-export const expectedFieldOfView = facts.expectedFieldOfView; // vertical, degrees
 export const expectedTitle = facts.expectedFallbackTitle;
 
 // What the page says once Escape has ended it.

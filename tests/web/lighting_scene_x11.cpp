@@ -2,16 +2,20 @@
 // SPDX-License-Identifier: MIT
 // The scene drawn by the desktop build, in a GLUT window on the X display
 // DISPLAY names (a private Xvfb as large as the scene): it writes the frame,
-// read back just before the buffer swap, as a PNG to <picture>, and
-// the state it drew as one line on standard output.
+// read back just before the buffer swap, as a PNG to <picture>, and one line
+// of JSON on standard output: {"state": the state it drew, as sceneState
+// writes it, "faces": where the faces that face the eye show, as
+// visibleFaces gives them}.
 //
 // usage: lighting_scene <picture>
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "harness/back_buffer_picture.h"
 #include "lighting_scene.h"
+#include "visible_faces.h"
 
 // The binary is linked with --wrap=glutSwapBuffers; the linker gives the
 // wrapped and real functions their reserved names.
@@ -47,6 +51,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "lighting_scene: could not write %s\n", picturePath);
         return 1;
     }
-    std::puts(sceneState().c_str());
+    std::printf("{\"state\":%s,\"faces\":%s}\n", sceneState().c_str(),
+                visibleFaces().dump().c_str());
     return 0;
 }

@@ -13,11 +13,12 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { faceColour, visibleFaces } from './faces.mjs';
+import { faceColour } from './faces.mjs';
 import { decodePng } from './png.mjs';
 import { eventually, setUpLimitMs } from '../../harness/web/polling.mjs';
 import { startVirtualDisplay } from '../../harness/web/virtual_display.mjs';
 import { facts } from '../../harness/web/facts.mjs';
+import { expectedBackground } from './expected.mjs';
 
 // How far a face's colour may differ, per channel of 0..255, between the
 // desktop's Mesa (llvmpipe) and the browser's WebGL (SwiftShader, llvmpipe):
@@ -27,8 +28,10 @@ import { facts } from '../../harness/web/facts.mjs';
 const tolerance = 3;
 // Fewer faces compared than this, and the comparison would say little.
 const fewestFaces = 10;
+// The background's colour, [r, g, b].
+const background = [expectedBackground >> 16, (expectedBackground >> 8) & 0xff, expectedBackground & 0xff];
 
-// The desktop build's frame and the state it drew.
+// The desktop build's frame, the state it drew and where its faces show.
 async function nativeScene(scratch) {
     const picturePath = path.join(scratch, 'native.png');
     const display = await startVirtualDisplay(`${facts.lightingSceneWidth}x${facts.lightingSceneHeight}x24`);
@@ -43,7 +46,7 @@ async function nativeScene(scratch) {
         scene.stderr.on('data', (chunk) => (errors += chunk));
         const status = await new Promise((resolve) => scene.on('exit', (code, signal) => resolve(code ?? signal)));
         assert.equal(status, 0, `the desktop build's scene ended with ${status}: ${errors}`);
-        return { state: JSON.parse(output), picture: decodePng(readFileSync(picturePath)) };
+        return { ...JSON.parse(output), picture: decodePng(readFileSync(picturePath)) };
     } finally {
         display.stop();
     }
@@ -75,22 +78,30 @@ export const cases = {
             assert.deepEqual(web.state, native.state, 'the two builds drew different states');
             assert.deepEqual([web.picture.width, web.picture.height], [native.picture.width, native.picture.height],
                 'the scene page drew at another size');
-            const faces = visibleFaces(native.state);
             const differing = [];
+            const unlit = [];
             let compared = 0;
-            for (const face of faces) {
+            const shown = (colour) => colour.map((channel) => Math.round(channel)).join(', ');
+            for (const face of native.faces) {
                 const desktop = faceColour(native.picture, face);
                 if (!desktop) {
                     continue; // seen too edge-on to read
                 }
+                const where = `member ${face.member} face ${face.face} at (${Math.round(face.centre.x)}, ` +
+                    `${Math.round(face.centre.y)})`;
+                if (desktop.every((channel, i) => Math.abs(channel - background[i]) <= tolerance)) {
+                    unlit.push(`${where}: the background's (${shown(desktop)})`);
+                    continue;
+                }
                 const inBrowser = faceColour(web.picture, face);
                 ++compared;
                 if (inBrowser.some((channel, i) => Math.abs(channel - desktop[i]) > tolerance)) {
-                    const shown = (colour) => colour.map((channel) => Math.round(channel)).join(', ');
-                    differing.push(`member ${face.member} face ${face.face} at (${Math.round(face.centre.x)}, ` +
-                        `${Math.round(face.centre.y)}): desktop (${shown(desktop)}), browser (${shown(inBrowser)})`);
+                    differing.push(`${where}: desktop (${shown(desktop)}), browser (${shown(inBrowser)})`);
                 }
             }
+            // A face's middle shows its cube: a face placed where the frame
+            // shows none would compare the background with itself.
+            assert.deepEqual(unlit, [], 'faces whose middle shows no cube on the desktop');
             assert.ok(compared >= fewestFaces, `only ${compared} faces could be compared`);
             assert.deepEqual(differing, [], `faces whose colour differs by more than ${tolerance} of 255 ` +
                 `(of ${compared} compared)`);

@@ -11,7 +11,7 @@
 #   CHECK=resources  its resources: one icon group (wrestool), named as GLUT
 #                    loads it for its window, holding the icon at every size
 #                    Windows shows (icotool); and the version information of
-#                    the release (windres).
+#                    the release (harness/exe_version.py, by python3-pefile).
 #   CHECK=manifest   the manifest, found by wrestool as Windows' loader finds
 #                    it, and read with xmlstarlet into SCRATCH: well-formed XML
 #                    that declares, each in its own namespace, UTF-8 as the
@@ -19,8 +19,8 @@
 #                    form and the older one), the supported Windows versions
 #                    from 7 to 11, and no elevation.
 # The release's time and version are debian/changelog's last entry.
-# usage: cmake -DCHECK=headers|resources|manifest -DPROGRAM=... -DOBJDUMP=... -DWINDRES=...
-#              -DWRESTOOL=... -DICOTOOL=... -DXMLSTARLET=... -DSCRATCH=...
+# usage: cmake -DCHECK=headers|resources|manifest -DPROGRAM=... -DOBJDUMP=... -DPYTHON=...
+#              -DEXE_VERSION=... -DWRESTOOL=... -DICOTOOL=... -DXMLSTARLET=... -DSCRATCH=...
 #              -DDPKG_PARSECHANGELOG=... -DCHANGELOG=... -P windows_program.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
@@ -124,8 +124,6 @@ if(CHECK STREQUAL "headers")
     string(APPEND failures "\n  header time ${CMAKE_MATCH_1}, not the release's, ${releaseTime}")
   endif()
 elseif(CHECK STREQUAL "resources")
-  execute_process(COMMAND ${WINDRES} --input=${PROGRAM} --output-format=rc
-                  OUTPUT_VARIABLE resources COMMAND_ERROR_IS_FATAL ANY)
   # One icon group, named GLUT_ICON: GLUT on Windows gives its window class
   # the icon of that name.
   list_resources(listing)
@@ -147,23 +145,28 @@ elseif(CHECK STREQUAL "resources")
   set(description "Ten lit green cubes weave about a point that follows the mouse pointer")
   changelog(Version packageVersion)
   string(REGEX REPLACE "-[^-]*$" "" version "${packageVersion}")
-  string(REPLACE "." ", " numbers "${version}")
+  execute_process(COMMAND ${PYTHON} ${EXE_VERSION} ${PROGRAM}
+                  OUTPUT_VARIABLE resources COMMAND_ERROR_IS_FATAL ANY)
+  # Each field of the version information, "part field", and its value.
   set(wanted
-      " FILEVERSION ${numbers}, 0\n"
-      " PRODUCTVERSION ${numbers}, 0\n"
-      " FILETYPE 0x1\n" # an application
-      "VALUE \"FileVersion\", \"${version}\"\n"
-      "VALUE \"ProductVersion\", \"${version}\"\n"
-      "VALUE \"ProductName\", \"cubeswarm\"\n"
-      "VALUE \"OriginalFilename\", \"cubeswarm.exe\"\n"
-      "VALUE \"CompanyName\", \"The cubeswarm developers\"\n"
-      "VALUE \"LegalCopyright\", \"Copyright (c) 2026 The cubeswarm developers\"\n"
-      "VALUE \"FileDescription\", \"${description}\"\n")
-  foreach(line IN LISTS wanted)
-    string(FIND "${resources}" "${line}" at)
-    if(at EQUAL -1)
-      string(STRIP "${line}" line)
-      string(APPEND failures "\n  no ${line} in the version information")
+      "fixed FileVersion=${version}.0"
+      "fixed ProductVersion=${version}.0"
+      "fixed FileType=1" # an application
+      "strings FileVersion=${version}"
+      "strings ProductVersion=${version}"
+      "strings ProductName=cubeswarm"
+      "strings OriginalFilename=cubeswarm.exe"
+      "strings CompanyName=The cubeswarm developers"
+      "strings LegalCopyright=Copyright (c) 2026 The cubeswarm developers"
+      "strings FileDescription=${description}")
+  foreach(pair IN LISTS wanted)
+    string(REGEX MATCH "^([a-z]+) ([A-Za-z]+)=(.*)$" pair "${pair}")
+    set(value "${CMAKE_MATCH_3}")
+    string(JSON got ERROR_VARIABLE missing GET "${resources}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    if(missing)
+      string(APPEND failures "\n  no ${CMAKE_MATCH_2} in the version information's ${CMAKE_MATCH_1} part")
+    elseif(NOT got STREQUAL value)
+      string(APPEND failures "\n  the version information's ${CMAKE_MATCH_2} (${CMAKE_MATCH_1}): \"${got}\", not \"${value}\"")
     endif()
   endforeach()
 elseif(CHECK STREQUAL "manifest")
