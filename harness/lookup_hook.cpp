@@ -7,6 +7,7 @@
 // a probe takes over is found by name as the probe's own, just as a call
 // the program links binds to it; every other lookup finds what it would
 // without the probe.
+#include <GL/gl.h>
 #include <GL/glx.h>
 #include <dlfcn.h>
 
