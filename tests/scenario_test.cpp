@@ -148,7 +148,7 @@ private:
         if (step.contains("drag")) {
             input_.pressButton(buttonOf(step["drag"]));
             for (int move = 1; move <= step["moves"].get<int>(); ++move) {
-                const std::string moved =
+                std::string moved =
                     pointAt(swarm, step["from"][0].get<int>() + move * step["by"][0].get<int>(),
                             step["from"][1].get<int>() + move * step["by"][1].get<int>());
                 if (!moved.empty()) {
