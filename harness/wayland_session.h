@@ -13,8 +13,9 @@
 #include "child_process.h"
 #include "temporary_file.h"
 #include "virtual_display.h"
-#include "x_client.h"
 #include "x_display.h"
+
+class XClient;
 
 // Its display is XWayland's.
 class WaylandSession : public XDisplay {
