@@ -31,18 +31,40 @@
 #include "harness/view.h"
 #include "harness/x_client.h"
 
-// The desktop the scenarios run on: a bare private Xvfb, or one that openbox
-// manages, which frames the window.
-#ifdef CUBESWARM_SCENARIOS_UNDER_OPENBOX
+// The desktop the scenarios run on: a bare private Xvfb, one that openbox
+// manages, which frames the window, or a Wayland session, whose weston frames
+// it and places it itself; the display input is sent to, to reach the
+// program; whether the desktop has placed the window; and where it opens.
+enum class Placement {
+    atTheCorner,       // where the program asks, the screen's top-left corner
+    framedAtTheCorner, // the frame about it at that corner
+    byTheDesktop,      // in weston's frame wherever weston's shell puts it: it takes a
+                       // request for (0, 0) for no request
+};
+#if defined(CUBESWARM_SCENARIOS_UNDER_OPENBOX)
 #include "harness/managed_screen.h"
 using Desktop = ManagedScreen;
-constexpr bool framed = true;
+constexpr Placement placement = Placement::framedAtTheCorner;
 constexpr const char *suite = "ScenarioUnderOpenbox";
+const XDisplay &seatOf(const Desktop &desktop) { return desktop; }
+// openbox frames and places a window before it shows it.
+bool placedOn(const Desktop & /*desktop*/, XClient & /*x*/, Window /*window*/) { return true; }
+#elif defined(CUBESWARM_SCENARIOS_UNDER_WESTON)
+#include "harness/wayland_session.h"
+using Desktop = WaylandSession;
+constexpr Placement placement = Placement::byTheDesktop;
+constexpr const char *suite = "ScenarioUnderWeston";
+const XDisplay &seatOf(const Desktop &desktop) { return desktop.screen(); }
+bool placedOn(const Desktop & /*desktop*/, XClient &x, Window window) {
+    return Desktop::placed(x, window);
+}
 #else
 #include "harness/virtual_display.h"
 using Desktop = VirtualDisplay;
-constexpr bool framed = false;
+constexpr Placement placement = Placement::atTheCorner;
 constexpr const char *suite = "Scenario";
+const XDisplay &seatOf(const Desktop &desktop) { return desktop; }
+bool placedOn(const Desktop & /*desktop*/, XClient & /*x*/, Window /*window*/) { return true; }
 #endif
 
 namespace {
@@ -90,11 +112,14 @@ public:
     explicit Scenario(json steps) : steps_(std::move(steps)) {}
 
     void TestBody() override {
-        x_.movePointer(offWindowX, offWindowY); // the target stays where it starts
-        x_.sync();
+        input_.movePointer(offWindowX, offWindowY); // the target stays where it starts
+        input_.sync();
         RunningSwarm swarm(server_, {"cubeswarm"},
                            recordsFrames() ? log_.environment() : std::vector<std::string>{});
         ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
+        ASSERT_TRUE(
+            waitUntil([&] { return placedOn(server_, swarm.x(), swarm.window()); }, setUpLimit()))
+            << "the desktop did not place the window " << withinSetUpLimit();
         ASSERT_TRUE(swarm.eventually([](const Capture &capture) {
             return !capture.pixels.empty() &&
                    capture.at(capture.width - 1, capture.height - 1) == expectedBackground;
@@ -118,20 +143,25 @@ private:
     // otherwise what the program did instead.
     std::string take(const json &step, RunningSwarm &swarm) {
         if (step.contains("point")) {
-            swarm.pointAt(step["point"][0], step["point"][1]);
-        } else if (step.contains("pointAway")) {
-            swarm.x().movePointer(offWindowX, offWindowY);
-        } else if (step.contains("drag")) {
-            swarm.x().pressButton(buttonOf(step["drag"]));
+            return pointAt(swarm, step["point"][0], step["point"][1]);
+        }
+        if (step.contains("drag")) {
+            input_.pressButton(buttonOf(step["drag"]));
             for (int move = 1; move <= step["moves"].get<int>(); ++move) {
-                swarm.pointAt(step["from"][0].get<int>() + move * step["by"][0].get<int>(),
-                              step["from"][1].get<int>() + move * step["by"][1].get<int>());
+                std::string moved =
+                    pointAt(swarm, step["from"][0].get<int>() + move * step["by"][0].get<int>(),
+                            step["from"][1].get<int>() + move * step["by"][1].get<int>());
+                if (!moved.empty()) {
+                    return moved;
+                }
             }
+        } else if (step.contains("pointAway")) {
+            input_.movePointer(offWindowX, offWindowY);
         } else if (step.contains("release")) {
-            swarm.x().releaseButton(buttonOf(step["release"]));
+            input_.releaseButton(buttonOf(step["release"]));
         } else if (step.contains("keys")) {
             for (const json &key : step["keys"]) {
-                swarm.x().tapKey(keysymOf(key));
+                input_.tapKey(keysymOf(key));
             }
         } else {
             return expect(step, swarm);
@@ -201,33 +231,77 @@ private:
         throw SetUpFailure("the scenarios' step " + step.dump() + " means nothing here");
     }
 
-    // The window at its size where the program's system opens it, at the
-    // screen's top-left corner; where a window manager frames it, its frame
-    // is what lies at the corner.
+    // Moves the pointer to pixel (pointerX, pointerY) of the window, wherever
+    // the desktop has put it, until the program's own server has it there:
+    // empty once it has, otherwise where it is instead. A compositor passes
+    // the pointer on in its own time, and may still be placing the window
+    // after it first shows.
+    std::string pointAt(RunningSwarm &swarm, int pointerX, int pointerY) {
+        Display *display = swarm.x().connection();
+        int x = 0;
+        int y = 0;
+        int atX = 0;
+        int atY = 0;
+        const auto reached = [&] {
+            Window root = None;
+            Window child = None;
+            int windowX = 0;
+            int windowY = 0;
+            unsigned buttons = 0;
+            XQueryPointer(display, swarm.window(), &root, &child, &atX, &atY, &windowX, &windowY,
+                          &buttons);
+            return atX == x && atY == y;
+        };
+        const bool there = waitUntil(
+            [&] {
+                const WindowGeometry geometry = swarm.x().geometry(swarm.window());
+                x = geometry.x + pointerX;
+                y = geometry.y + pointerY;
+                input_.movePointer(x, y);
+                input_.sync();
+                return waitUntil(reached, lengthened(500ms));
+            },
+            setUpLimit());
+        return there ? ""
+                     : "the pointer sent to window pixel (" + std::to_string(pointerX) + ", " +
+                           std::to_string(pointerY) + ") reached the program's screen at (" +
+                           std::to_string(atX) + ", " + std::to_string(atY) + "), not (" +
+                           std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+
+    // The window at its size, placed as the desktop places it.
     static std::string opensAtItsSize(RunningSwarm &swarm) {
         const std::optional<WindowGeometry> wanted = expectedWindowGeometry();
         if (!wanted) {
             return "no known place for the window under " + wineRelease();
         }
         const WindowGeometry shown = swarm.x().geometry(swarm.window());
-        if (!framed) {
-            return shown.x == wanted->x && shown.y == wanted->y && shown.width == wanted->width &&
-                           shown.height == wanted->height
+        const bool sized = shown.width == wanted->width && shown.height == wanted->height;
+        if (placement == Placement::atTheCorner) {
+            return sized && shown.x == wanted->x && shown.y == wanted->y
                        ? ""
                        : "the window is " + described(shown) + ", not " + described(*wanted);
         }
-        const WindowGeometry frame = swarm.x().geometry(swarm.x().topLevel(swarm.window()));
-        return frame.x == 0 && frame.y == 0 && shown.width == wanted->width &&
-                       shown.height == wanted->height
+        const Window topLevel = swarm.x().topLevel(swarm.window());
+        const WindowGeometry frame = swarm.x().geometry(topLevel);
+        const std::string size =
+            std::to_string(wanted->width) + " x " + std::to_string(wanted->height);
+        if (placement == Placement::framedAtTheCorner) {
+            return sized && frame.x == 0 && frame.y == 0
+                       ? ""
+                       : "the window is " + described(shown) + " in a frame " + described(frame) +
+                             ", not " + size + " in a frame at (0, 0)";
+        }
+        return sized && topLevel != swarm.window()
                    ? ""
-                   : "the window is " + described(shown) + " in a frame " + described(frame) +
-                         ", not " + std::to_string(wanted->width) + " x " +
-                         std::to_string(wanted->height) + " in a frame at (0, 0)";
+                   : "the window is " + described(shown) + " in " +
+                         (topLevel == swarm.window() ? "no frame" : "a frame " + described(frame)) +
+                         ", not " + size + " in a frame";
     }
 
     json steps_;
     Desktop server_;
-    XClient x_{server_.name()};
+    XClient input_{seatOf(server_).name()};
     const PlacementLog log_;
 };
 

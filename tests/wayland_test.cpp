@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The cubeswarm developers
 // SPDX-License-Identifier: MIT
-// The real cubeswarm in a Wayland session, through XWayland under a headless
-// weston that the test starts itself and ends as a logout does.
+// The real cubeswarm in a Wayland session, through XWayland under a weston
+// that the test starts itself and ends as a logout does. What the program
+// shows and does there is the scenarios' (ScenarioUnderWeston).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,9 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Synthetic input (XTest) is left out here: Debian 12's XWayland under a
-// headless weston crashes on it.
-TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEndsIt) {
+TEST(Wayland, UnderXWaylandTheWindowAppearsWithItsTitleAndEndingTheSessionEndsIt) {
     WaylandSession session;
     const auto program = startSwarm(session);
     {
@@ -28,9 +27,6 @@ TEST(Wayland, UnderXWaylandTheWindowAppearsFramesKeepComingAndEndingTheSessionEn
         const Window window = x.waitForWindow(program->pid(), 30s);
         ASSERT_NE(window, static_cast<Window>(None)) << "no window: " << program->standardError();
         EXPECT_EQ(x.title(window), "cubeswarm");
-        for (int second = 1; second <= 3; ++second) {
-            EXPECT_GE(x.contentUpdates(window, 1s), 5) << "too few frames in second " << second;
-        }
     }
     EXPECT_TRUE(session.end()) << "weston still running 10 s after it was told to end";
     // XWayland, weston's child, may outlive it a little on a loaded machine.
