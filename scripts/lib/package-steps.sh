@@ -84,12 +84,14 @@ package_lintian() {
 package_autopkgtest() {
     package_install autopkgtest || return 1
     package_test_log=$(dirname "$(realpath "$1")")/autopkgtest.log
+    package_summary=${package_test_log%.log}.summary
     echo "== autopkgtest of $1"
     package_status=0
-    autopkgtest ${CUBESWARM_SETUP_SECONDS:+"--env=CUBESWARM_SETUP_SECONDS=$CUBESWARM_SETUP_SECONDS"} \
+    autopkgtest --summary-file="$package_summary" \
+        ${CUBESWARM_SETUP_SECONDS:+"--env=CUBESWARM_SETUP_SECONDS=$CUBESWARM_SETUP_SECONDS"} \
         "$(realpath "$1")" "$(realpath "$2")/" -- null >"$package_test_log" 2>&1 || package_status=$?
-    # Its summary: a line for each test, its name and PASS, FAIL, SKIP or FLAKY.
-    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary$/,$p' "$package_test_log" | grep -E '^[^ ]+ +(PASS|FAIL|SKIP|FLAKY)' || true
+    # Its verdict: a line for each test, its name and PASS, FAIL, SKIP or FLAKY.
+    [ ! -f "$package_summary" ] || cat "$package_summary"
     [ "$package_status" -ne 0 ] || return 0
     case $package_status in
     2) package_verdict="a test was skipped" ;;
