@@ -46,7 +46,7 @@ package_install() {
         package_updated=yes
     fi
     apt-get install -y -q --no-install-recommends "$@" >>"$package_log" 2>&1 ||
-        package_failed "apt-get install $*" "$package_log"
+        package_failed "apt-get install" "$package_log"
 }
 
 package_unpack() {
