@@ -8,16 +8,20 @@
 # them. The cached root is never written to. scripts/build-windows takes
 # the host's sources from it too (debian_sources).
 #
-#   debian_start [VARIABLE...] -- ARGUMENT...
-#                                 the check's start: through sudo unless root, the
-#                                 script run again with its ARGUMENTs and those of
-#                                 the caller's VARIABLEs that sudo would drop; then
-#                                 in the checkout's root, the clock started, and
-#                                 $debian_jobs set: as many jobs as cores, up to 8
-#   debian_verdict STATUS WHAT [NOTE]
-#                                 the check's last line, "== WHAT: passed in N s on
+#   debian_start WHAT [VARIABLE...] -- ARGUMENT...
+#                                 the check of WHAT starts: through sudo unless root,
+#                                 the script run again with its ARGUMENTs and those of
+#                                 JOBS and the caller's VARIABLEs that sudo would drop;
+#                                 then in the checkout's root, the clock started, and
+#                                 $debian_jobs set, the one job cap: JOBS, or as many
+#                                 jobs as cores, up to 8
+#   debian_verdict STATUS [NOTE]  the check's last line, "== WHAT: passed in N s on
 #                                 C cores[; NOTE]" or "failed (status STATUS)", and
 #                                 its end with STATUS
+#   debian_fail MESSAGE           "SCRIPT: MESSAGE" on stderr, then the verdict, failed
+#   debian_build_options [OPTION...]
+#                                 DEB_BUILD_OPTIONS: the OPTIONs, with parallel=$debian_jobs
+#                                 unless they name a parallel= of their own
 #   debian_sources RELEASE        the host's Debian sources with the release's name
 #                                 changed: sets $debian_deb822, $debian_classic and
 #                                 $debian_mirror
@@ -39,6 +43,9 @@
 #                                 on a branch main as a clone of the project is
 #   debian_run COMMAND            runs the shell COMMAND in the copy, in a clean
 #                                 environment with no display; returns its status
+#   debian_run_steps COMMAND      debian_run, set -e, with the package's steps defined
+#                                 (scripts/lib/package-steps.sh: unpacking, Build-Depends,
+#                                 the build, lintian, autopkgtest and its verdict)
 
 # shellcheck source=scripts/lib/apt-lists.sh
 . "$(dirname "${BASH_SOURCE[0]}")/apt-lists.sh"
@@ -51,7 +58,9 @@ debian_namespace=""
 debian_qemu=""
 
 debian_start() {
-    local variables=()
+    debian_what=$1
+    shift
+    local variables=("JOBS=${JOBS:-}")
     while [ "$1" != -- ]; do
         variables+=("$1=${!1:-}")
         shift
@@ -62,15 +71,26 @@ debian_start() {
     fi
     cd "$(dirname "$(realpath "$0")")/.." || exit 1
     debian_started=$(date +%s)
-    # shellcheck disable=SC2034 # for the script that sources this
-    debian_jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+    debian_jobs=${JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
+    [[ "$debian_jobs" =~ ^[1-9][0-9]*$ ]] || debian_fail "JOBS is $debian_jobs, not a number of jobs"
 }
 
 debian_verdict() {
-    local status=$1 what=$2 note=${3:-} verdict=passed
+    local status=$1 note=${2:-} verdict=passed
     [[ "$status" -eq 0 ]] || verdict="failed (status $status)"
-    echo "== $what: $verdict in $(($(date +%s) - debian_started)) s on $(nproc) cores${note:+; $note}"
+    echo "== $debian_what: $verdict in $(($(date +%s) - debian_started)) s on $(nproc) cores${note:+; $note}"
     exit "$status"
+}
+
+debian_fail() {
+    echo "$(basename "$0"): $*" >&2
+    debian_verdict 1
+}
+
+debian_build_options() {
+    local options="$*"
+    [[ " $options" == *" parallel="* ]] || options="${options:+$options }parallel=$debian_jobs"
+    echo "$options"
 }
 
 # Installs the packages unless the tool is there.
@@ -265,4 +285,12 @@ debian_run() {
     wait "$debian_namespace" || status=$?
     debian_namespace=""
     return "$status"
+}
+
+debian_run_steps() {
+    local steps=/root/package-steps lib
+    lib=$(dirname "${BASH_SOURCE[0]}")
+    mkdir -p "$debian_copy_root$steps"
+    cp "$lib/package-steps.sh" "$lib/../../tests/lintian-first-upload.tags" "$debian_copy_root$steps/"
+    debian_run "package_steps=$steps; . $steps/package-steps.sh; set -e; $1"
 }
