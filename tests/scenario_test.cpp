@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,7 @@
 // manages, which frames the window, or a Wayland session, whose weston frames
 // it and places it itself; the display input is sent to, to reach the
 // program; whether the desktop has placed the window; and where it opens.
-enum class Placement {
+enum class Placement : std::uint8_t {
     atTheCorner,       // where the program asks, the screen's top-left corner
     framedAtTheCorner, // the frame about it at that corner
     byTheDesktop,      // in weston's frame wherever weston's shell puts it: it takes a
