@@ -114,9 +114,36 @@ std::string RunningSwarm::noWindowReport() {
            process_->standardError() + "\"";
 }
 
-void RunningSwarm::pointAt(int pointerX, int pointerY) {
-    const WindowGeometry geometry = x_.geometry(window_);
-    x_.movePointer(geometry.x + pointerX, geometry.y + pointerY);
+std::string RunningSwarm::pointAt(int pointerX, int pointerY, XClient &seat) {
+    int x = 0;
+    int y = 0;
+    int atX = 0;
+    int atY = 0;
+    const auto reached = [&] {
+        Window root = None;
+        Window child = None;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned buttons = 0;
+        XQueryPointer(x_.connection(), window_, &root, &child, &atX, &atY, &windowX, &windowY,
+                      &buttons);
+        return atX == x && atY == y;
+    };
+    const bool there = waitUntil(
+        [&] {
+            const WindowGeometry geometry = x_.geometry(window_);
+            x = geometry.x + pointerX;
+            y = geometry.y + pointerY;
+            seat.movePointer(x, y);
+            seat.sync();
+            return waitUntil(reached, lengthened(std::chrono::milliseconds(500)));
+        },
+        setUpLimit());
+    return there ? ""
+                 : "the pointer sent to window pixel (" + std::to_string(pointerX) + ", " +
+                       std::to_string(pointerY) + ") reached the program's screen at (" +
+                       std::to_string(atX) + ", " + std::to_string(atY) + "), not (" +
+                       std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 bool RunningSwarm::eventually(const std::function<bool(const Capture &)> &holds,

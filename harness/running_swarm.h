@@ -94,8 +94,13 @@ public:
     std::string noWindowReport();
 
     // Moves the pointer to pixel (pointerX, pointerY) of the window, wherever
-    // a window manager has put it.
-    void pointAt(int pointerX, int pointerY);
+    // its desktop has put it, sending the move through `seat` (the program's
+    // own server unless given), until that server has the pointer there:
+    // empty once it has, otherwise where it is instead. A compositor passes
+    // the pointer on in its own time, and may still be placing the window
+    // after it first shows.
+    std::string pointAt(int pointerX, int pointerY, XClient &seat);
+    std::string pointAt(int pointerX, int pointerY) { return pointAt(pointerX, pointerY, x_); }
     // True once a capture of the window satisfies `holds`, within `timeout`
     // lengthened as the set-up limit is.
     bool eventually(const std::function<bool(const Capture &)> &holds,

@@ -49,23 +49,21 @@ constexpr Placement placement = Placement::framedAtTheCorner;
 constexpr const char *suite = "ScenarioUnderOpenbox";
 const XDisplay &seatOf(const Desktop &desktop) { return desktop; }
 // openbox frames and places a window before it shows it.
-bool placedOn(const Desktop & /*desktop*/, XClient & /*x*/, Window /*window*/) { return true; }
+bool placedOn(XClient & /*x*/, Window /*window*/) { return true; }
 #elif defined(CUBESWARM_SCENARIOS_UNDER_WESTON)
 #include "harness/wayland_session.h"
 using Desktop = WaylandSession;
 constexpr Placement placement = Placement::byTheDesktop;
 constexpr const char *suite = "ScenarioUnderWeston";
 const XDisplay &seatOf(const Desktop &desktop) { return desktop.screen(); }
-bool placedOn(const Desktop & /*desktop*/, XClient &x, Window window) {
-    return Desktop::placed(x, window);
-}
+bool placedOn(XClient &x, Window window) { return Desktop::placed(x, window); }
 #else
 #include "harness/virtual_display.h"
 using Desktop = VirtualDisplay;
 constexpr Placement placement = Placement::atTheCorner;
 constexpr const char *suite = "Scenario";
 const XDisplay &seatOf(const Desktop &desktop) { return desktop; }
-bool placedOn(const Desktop & /*desktop*/, XClient & /*x*/, Window /*window*/) { return true; }
+bool placedOn(XClient & /*x*/, Window /*window*/) { return true; }
 #endif
 
 namespace {
@@ -118,8 +116,7 @@ public:
         RunningSwarm swarm(server_, {"cubeswarm"},
                            recordsFrames() ? log_.environment() : std::vector<std::string>{});
         ASSERT_NE(swarm.window(), static_cast<Window>(None)) << swarm.noWindowReport();
-        ASSERT_TRUE(
-            waitUntil([&] { return placedOn(server_, swarm.x(), swarm.window()); }, setUpLimit()))
+        ASSERT_TRUE(waitUntil([&] { return placedOn(swarm.x(), swarm.window()); }, setUpLimit()))
             << "the desktop did not place the window " << withinSetUpLimit();
         ASSERT_TRUE(swarm.eventually([](const Capture &capture) {
             return !capture.pixels.empty() &&
@@ -144,14 +141,14 @@ private:
     // otherwise what the program did instead.
     std::string take(const json &step, RunningSwarm &swarm) {
         if (step.contains("point")) {
-            return pointAt(swarm, step["point"][0], step["point"][1]);
+            return swarm.pointAt(step["point"][0], step["point"][1], input_);
         }
         if (step.contains("drag")) {
             input_.pressButton(buttonOf(step["drag"]));
             for (int move = 1; move <= step["moves"].get<int>(); ++move) {
-                std::string moved =
-                    pointAt(swarm, step["from"][0].get<int>() + move * step["by"][0].get<int>(),
-                            step["from"][1].get<int>() + move * step["by"][1].get<int>());
+                std::string moved = swarm.pointAt(
+                    step["from"][0].get<int>() + move * step["by"][0].get<int>(),
+                    step["from"][1].get<int>() + move * step["by"][1].get<int>(), input_);
                 if (!moved.empty()) {
                     return moved;
                 }
@@ -230,44 +227,6 @@ private:
             return howFramesPartFromTheModel(frames);
         }
         throw SetUpFailure("the scenarios' step " + step.dump() + " means nothing here");
-    }
-
-    // Moves the pointer to pixel (pointerX, pointerY) of the window, wherever
-    // the desktop has put it, until the program's own server has it there:
-    // empty once it has, otherwise where it is instead. A compositor passes
-    // the pointer on in its own time, and may still be placing the window
-    // after it first shows.
-    std::string pointAt(RunningSwarm &swarm, int pointerX, int pointerY) {
-        Display *display = swarm.x().connection();
-        int x = 0;
-        int y = 0;
-        int atX = 0;
-        int atY = 0;
-        const auto reached = [&] {
-            Window root = None;
-            Window child = None;
-            int windowX = 0;
-            int windowY = 0;
-            unsigned buttons = 0;
-            XQueryPointer(display, swarm.window(), &root, &child, &atX, &atY, &windowX, &windowY,
-                          &buttons);
-            return atX == x && atY == y;
-        };
-        const bool there = waitUntil(
-            [&] {
-                const WindowGeometry geometry = swarm.x().geometry(swarm.window());
-                x = geometry.x + pointerX;
-                y = geometry.y + pointerY;
-                input_.movePointer(x, y);
-                input_.sync();
-                return waitUntil(reached, lengthened(500ms));
-            },
-            setUpLimit());
-        return there ? ""
-                     : "the pointer sent to window pixel (" + std::to_string(pointerX) + ", " +
-                           std::to_string(pointerY) + ") reached the program's screen at (" +
-                           std::to_string(atX) + ", " + std::to_string(atY) + "), not (" +
-                           std::to_string(x) + ", " + std::to_string(y) + ")";
     }
 
     // The window at its size, placed as the desktop places it.
